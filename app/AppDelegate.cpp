@@ -1,0 +1,31 @@
+// Launch: view, frame rate, design size, asset search paths, then the first screen.
+#include "app/AppDelegate.h"
+
+#include "app/AppInfo.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+void AppDelegate::initGLContextAttrs() {
+    eng::GLContextAttrs attrs;  // RGBA 8 each, depth 24, stencil 8
+    eng::Application::setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    eng::Director* director = eng::Director::getInstance();
+    if (!director->getView()) director->setView(eng::OffscreenView::create({1280, 720}));
+    director->setAnimationInterval(1.0f / 60);
+    director->setDesignResolutionSize(1280, 720, eng::ResolutionPolicy::ShowAll);
+    for (const char* path : {"res", "res/armature", "res/csb", "res/fonts", "res/plist", "res/texture", "res/music"})
+        eng::FileUtils::getInstance().addSearchPath(path);
+    ENG_LOGI("app", "%s starting", app::versionLine());
+    eng::Scene* first = eng::Scene::create();
+    first->setName("placeholder");
+    director->runWithScene(first);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() { eng::Director::getInstance()->stopAnimation(); }
+
+void AppDelegate::applicationWillEnterForeground() { eng::Director::getInstance()->startAnimation(); }

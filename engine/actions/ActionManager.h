@@ -1,0 +1,63 @@
+// Runs the actions of every node, one step a frame; stop, stop-by-tag, pause and resume by target.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+class ActionManager {
+public:
+    ActionManager() = default;
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    /// Starts `action` on `target` (both retained while it runs). It first advances next frame.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    /// The actions of `target` in the order they were started (the node dump lists them).
+    std::vector<Action*> actionsOf(const Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    /// One frame: steps every action started before `frame`, removes the finished ones.
+    void update(float dt, uint64_t frame);
+    size_t totalActions() const;
+
+private:
+    struct Entry {
+        RefPtr<Action> action;
+        uint64_t startFrame;
+        bool removed = false;
+    };
+    struct TargetActions {
+        RefPtr<Node> target;
+        std::vector<Entry> entries;
+        bool paused = false;
+    };
+    // Insertion-ordered list of targets; the map finds a target's slot.
+    std::vector<TargetActions> targets_;
+    std::unordered_map<const Node*, size_t> index_;
+    uint64_t currentFrame_ = 0;
+    bool updating_ = false;
+
+    TargetActions* find(const Node* target);
+    const TargetActions* find(const Node* target) const;
+    void compact();
+};
+
+}  // namespace eng

@@ -1,0 +1,201 @@
+// Script parsing and execution for headless runs and tests.
+#include "engine/runner/ScriptRunner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/events/Touch.h"
+#include "engine/runner/NodeDump.h"
+#include "engine/runner/ScreenshotHook.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+namespace {
+constexpr int kScriptTouchId = 0;
+
+bool parseFloat(const std::string& s, float& out) {
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+std::optional<KeyCode> keyNamed(const std::string& name) {
+    if (name == "back" || name == "escape") return KeyCode::Back;
+    if (name == "menu") return KeyCode::Menu;
+    if (name == "enter") return KeyCode::Enter;
+    if (name == "space") return KeyCode::Space;
+    return std::nullopt;
+}
+}  // namespace
+
+bool ScriptRunner::loadFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        error_ = "cannot read script " + path;
+        failed_ = true;
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return loadText(ss.str());
+}
+
+bool ScriptRunner::loadText(const std::string& text) {
+    commands_.clear();
+    next_ = 0;
+    waiting_ = 0;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        if (!parseLine(line, number)) return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::fail(int line, const std::string& why) {
+    error_ = "script line " + std::to_string(line) + ": " + why;
+    failed_ = true;
+    return false;
+}
+
+bool ScriptRunner::parseLine(const std::string& text, int line) {
+    std::istringstream words(text);
+    Command c;
+    c.line = line;
+    if (!(words >> c.verb)) return true;  // blank or comment
+    for (std::string w; words >> w;) c.args.push_back(w);
+    const std::string& v = c.verb;
+    auto needArgs = [&](size_t n) {
+        return c.args.size() == n ? true : fail(line, "'" + v + "' takes " + std::to_string(n) + " argument(s)");
+    };
+    if (v == "wait") {
+        if (!needArgs(1)) return false;
+        std::string a = c.args[0];
+        float amount = 0;
+        bool seconds = !a.empty() && a.back() == 's';
+        if (seconds) a.pop_back();
+        if (!parseFloat(a, amount) || amount < 0) return fail(line, "bad wait: " + c.args[0]);
+        if (seconds) {
+            c.frames = static_cast<uint64_t>(std::llround(amount / Director::getInstance()->getAnimationInterval()));
+        } else {
+            if (amount != std::floor(amount)) return fail(line, "frame counts are whole numbers: " + c.args[0]);
+            c.frames = static_cast<uint64_t>(amount);
+        }
+    } else if (v == "down" || v == "move" || v == "up") {
+        if (!needArgs(2)) return false;
+        if (!parseFloat(c.args[0], c.point.x) || !parseFloat(c.args[1], c.point.y))
+            return fail(line, "bad coordinates");
+    } else if (v == "tap") {
+        if (c.args.size() == 2) {
+            if (!parseFloat(c.args[0], c.point.x) || !parseFloat(c.args[1], c.point.y))
+                return fail(line, "bad coordinates");
+        } else if (c.args.size() != 1) {
+            return fail(line, "'tap' takes X Y or a node path");
+        }
+    } else if (v == "key" || v == "keydown" || v == "keyup") {
+        if (!needArgs(1)) return false;
+        if (!keyNamed(c.args[0])) return fail(line, "unknown key: " + c.args[0]);
+    } else if (v == "dump" || v == "screenshot") {
+        if (!needArgs(1)) return false;
+    } else if (v == "quit") {
+        if (!needArgs(0)) return false;
+    } else {
+        return fail(line, "unknown command: " + v);
+    }
+    commands_.push_back(std::move(c));
+    return true;
+}
+
+Node* ScriptRunner::findByPath(const std::string& path) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene || path.empty()) return nullptr;
+    std::string rest = path;
+    Node* node = scene;
+    if (rest.rfind("//", 0) == 0) {
+        rest = rest.substr(2);
+        auto slash = rest.find('/');
+        node = scene->findDescendant(rest.substr(0, slash));
+        rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+    }
+    std::istringstream steps(rest);
+    for (std::string step; node && std::getline(steps, step, '/');)
+        if (!step.empty()) node = node->getChildByName(step);
+    return node;
+}
+
+std::optional<Vec2> ScriptRunner::pointOf(const Command& c) {
+    if (c.args.size() == 2) return c.point;
+    Node* n = findByPath(c.args[0]);
+    if (!n) {
+        fail(c.line, "no node at path " + c.args[0]);
+        return std::nullopt;
+    }
+    return n->getWorldBoundingBox().center();
+}
+
+bool ScriptRunner::execute(const Command& c) {
+    Director* d = Director::getInstance();
+    EventDispatcher& ev = d->getEventDispatcher();
+    const std::string& v = c.verb;
+    if (v == "wait") {
+        waiting_ = c.frames;
+    } else if (v == "down") {
+        ev.dispatchTouchBegan(kScriptTouchId, c.point);
+    } else if (v == "move") {
+        ev.dispatchTouchMoved(kScriptTouchId, c.point);
+    } else if (v == "up") {
+        ev.dispatchTouchEnded(kScriptTouchId, c.point);
+    } else if (v == "tap") {
+        auto p = pointOf(c);
+        if (!p) return false;
+        ev.dispatchTouchBegan(kScriptTouchId, *p);
+        ev.dispatchTouchEnded(kScriptTouchId, *p);
+    } else if (v == "key" || v == "keydown" || v == "keyup") {
+        KeyCode k = *keyNamed(c.args[0]);
+        if (v != "keyup") ev.dispatchKey(k, true);
+        if (v != "keydown") ev.dispatchKey(k, false);
+    } else if (v == "dump") {
+        std::string json = dumpNodeTree(d->getRunningScene());
+        if (c.args[0] == "-") {
+            std::fwrite(json.data(), 1, json.size(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        } else if (!FileUtils::getInstance().writeDataToFile(json + "\n", c.args[0])) {
+            return fail(c.line, "cannot write " + c.args[0]);
+        }
+    } else if (v == "screenshot") {
+        auto& shoot = screenshotHandler();
+        if (!shoot) return fail(c.line, "this build cannot take screenshots (no renderer)");
+        if (!shoot(c.args[0])) return fail(c.line, "screenshot failed: " + c.args[0]);
+    } else if (v == "quit") {
+        quit_ = true;
+    }
+    return true;
+}
+
+ScriptRunner::Status ScriptRunner::beforeFrame() {
+    if (failed_) return Status::Failed;
+    if (waiting_ > 0) {
+        --waiting_;
+        return Status::Running;
+    }
+    while (next_ < commands_.size() && !quit_) {
+        const Command& c = commands_[next_++];
+        if (!execute(c)) return Status::Failed;
+        if (c.verb == "wait" && waiting_ > 0) {
+            --waiting_;  // this frame is the first of the wait
+            return Status::Running;
+        }
+    }
+    return Status::Finished;
+}
+
+}  // namespace eng

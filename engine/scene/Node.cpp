@@ -1,0 +1,377 @@
+// Scene-graph node: tree edits, transforms, cascading look, lifecycle, scheduling and actions.
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+
+namespace eng {
+namespace {
+uint64_t g_arrival = 0;
+uint64_t g_treeRevision = 0;
+constexpr float kPi = 3.14159265358979323846f;
+}  // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+    Director* d = Director::getInstanceIfAlive();
+    if (d) {
+        d->getScheduler().unscheduleAllForTarget(this);
+        d->getEventDispatcher().removeListenersForNode(this);
+    }
+    for (auto& c : children_) c->parent_ = nullptr;
+}
+
+Node* Node::create() { return makeAutoreleased<Node>(); }
+bool Node::init() { return true; }
+
+uint64_t Node::treeRevision() { return g_treeRevision; }
+
+// ---- tree ---------------------------------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
+
+void Node::addChild(Node* child, int z) {
+    ENG_ASSERT(child != nullptr, "addChild(nullptr): check the create() result before adding it");
+    ENG_ASSERT(child->parent_ == nullptr, "the child already has a parent: removeFromParent() it first");
+    ENG_ASSERT(child != this, "a node cannot be its own child");
+    ENG_ASSERT(!walkingChildren_, "children changed while they are being drawn: defer it to an update");
+    insertChild(child, z);
+}
+
+void Node::addChild(Node* child, int z, int tag) {
+    addChild(child, z);
+    child->tag_ = tag;
+}
+
+void Node::addChild(Node* child, int z, const std::string& name) {
+    addChild(child, z);
+    child->name_ = name;
+}
+
+void Node::insertChild(Node* child, int z) {
+    child->localZ_ = z;
+    child->arrival_ = ++g_arrival;
+    child->parent_ = this;
+    children_.emplace_back(child);
+    childrenSorted_ = false;
+    ++g_treeRevision;
+    if (running_) child->onEnter();
+}
+
+void Node::detachChild(size_t index, bool cleanup) {
+    ENG_ASSERT(!walkingChildren_, "children changed while they are being drawn: defer it to an update");
+    RefPtr<Node> child = children_[index];  // alive until the end of this function
+    if (child->running_) child->onExit();
+    if (cleanup) child->cleanup();
+    child->parent_ = nullptr;
+    children_.erase(children_.begin() + static_cast<long>(index));
+    ++g_treeRevision;
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    for (size_t i = 0; i < children_.size(); ++i)
+        if (children_[i].get() == child) {
+            detachChild(i, cleanup);
+            return;
+        }
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    ENG_ASSERT(!walkingChildren_, "children changed while they are being drawn: defer it to an update");
+    std::vector<RefPtr<Node>> old;
+    old.swap(children_);
+    ++g_treeRevision;
+    for (auto& c : old) {
+        if (c->running_) c->onExit();
+        if (cleanup) c->cleanup();
+        c->parent_ = nullptr;
+    }
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+
+void Node::sortChildren() const {
+    if (childrenSorted_) return;
+    std::stable_sort(children_.begin(), children_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+        return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->arrival_ < b->arrival_;
+    });
+    childrenSorted_ = true;
+}
+
+const std::vector<RefPtr<Node>>& Node::getChildren() const {
+    sortChildren();
+    return children_;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    sortChildren();
+    for (const auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (const auto& c : children_)
+        if (c->tag_ == tag) return c.get();
+    return nullptr;
+}
+
+Node* Node::findDescendant(const std::string& name) const {
+    sortChildren();
+    for (const auto& c : children_) {
+        if (c->name_ == name) return c.get();
+        if (Node* n = c->findDescendant(name)) return n;
+    }
+    return nullptr;
+}
+
+Scene* Node::getScene() const {
+    const Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return dynamic_cast<Scene*>(const_cast<Node*>(n));
+}
+
+void Node::setLocalZOrder(int z) {
+    if (z == localZ_) return;
+    localZ_ = z;
+    if (parent_) {
+        parent_->childrenSorted_ = false;
+        ++g_treeRevision;
+    }
+}
+
+// ---- transform ----------------------------------------------------------------------------------
+
+void Node::setPosition(const Vec2& p) {
+    position_ = p;
+    transformDirty_ = true;
+}
+
+void Node::setAnchorPoint(const Vec2& a) {
+    anchor_ = a;
+    transformDirty_ = true;
+}
+
+void Node::setContentSize(const Size& s) {
+    contentSize_ = s;
+    transformDirty_ = true;
+}
+
+void Node::setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+    transformDirty_ = true;
+}
+
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    if (transformDirty_) {
+        // parent <- translate(position) <- rotate <- scale <- translate(-anchor in points)
+        float r = -rotation_ * kPi / 180.0f;
+        float cs = std::cos(r), sn = std::sin(r);
+        if (rotation_ == 0) cs = 1, sn = 0;
+        float ax = anchor_.x * contentSize_.width, ay = anchor_.y * contentSize_.height;
+        AffineTransform t;
+        t.a = cs * scaleX_;
+        t.b = sn * scaleX_;
+        t.c = -sn * scaleY_;
+        t.d = cs * scaleY_;
+        t.tx = position_.x - (t.a * ax + t.c * ay);
+        t.ty = position_.y - (t.b * ax + t.d * ay);
+        localTransform_ = t;
+        transformDirty_ = false;
+    }
+    return localTransform_;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& world) const { return getWorldToNodeTransform().apply(world); }
+Vec2 Node::convertToWorldSpace(const Vec2& local) const { return getNodeToWorldTransform().apply(local); }
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& world) const {
+    return convertToNodeSpace(world) - Vec2{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& local) const {
+    return convertToWorldSpace(local + Vec2{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height});
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
+}
+
+Rect Node::getWorldBoundingBox() const {
+    return getNodeToWorldTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
+}
+
+// ---- look ---------------------------------------------------------------------------------------
+
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible_) return false;
+    return true;
+}
+
+uint8_t Node::getDisplayedOpacity() const {
+    unsigned o = opacity_;
+    for (const Node* p = parent_; p; p = p->parent_)
+        if (p->cascadeOpacity_) o = o * p->opacity_ / 255;
+    return static_cast<uint8_t>(o);
+}
+
+Color3B Node::getDisplayedColor() const {
+    unsigned r = color_.r, g = color_.g, b = color_.b;
+    for (const Node* p = parent_; p; p = p->parent_)
+        if (p->cascadeColor_) {
+            r = r * p->color_.r / 255;
+            g = g * p->color_.g / 255;
+            b = b * p->color_.b / 255;
+        }
+    return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
+}
+
+// ---- lifecycle ----------------------------------------------------------------------------------
+
+void Node::onEnter() {
+    running_ = true;
+    resume();
+    // A copy: a child's onEnter may add or remove siblings.
+    std::vector<RefPtr<Node>> kids = getChildren();
+    for (auto& c : kids)
+        if (c->parent_ == this && !c->running_) c->onEnter();
+}
+
+void Node::onExit() {
+    std::vector<RefPtr<Node>> kids = getChildren();
+    for (auto& c : kids)
+        if (c->parent_ == this && c->running_) c->onExit();
+    pause();
+    running_ = false;
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    if (Director* d = Director::getInstanceIfAlive()) d->getEventDispatcher().removeListenersForNode(this);
+    std::vector<RefPtr<Node>> kids = children_;
+    for (auto& c : kids) c->cleanup();
+}
+
+// ---- scheduling ---------------------------------------------------------------------------------
+
+void Node::scheduleUpdate(int priority) {
+    Director::getInstance()->getScheduler().scheduleUpdate(
+        this, priority, [this](float dt) { update(dt); }, !running_);
+}
+
+void Node::unscheduleUpdate() { Director::getInstance()->getScheduler().unscheduleUpdate(this); }
+
+void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+    Director::getInstance()->getScheduler().schedule(std::move(callback), this, interval, repeat, delay, !running_,
+                                                     key);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+    schedule(std::move(callback), interval, Scheduler::kRepeatForever, 0, key);
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+    schedule(std::move(callback), 0, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler().unschedule(key, this); }
+
+bool Node::isScheduled(const std::string& key) const {
+    return Director::getInstance()->getScheduler().isScheduled(key, this);
+}
+
+void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler().unscheduleAllForTarget(this); }
+
+void Node::pause() {
+    Director* d = Director::getInstance();
+    d->getScheduler().pauseTarget(this);
+    d->getActionManager().pauseTarget(this);
+    d->getEventDispatcher().pauseNode(this);
+}
+
+void Node::resume() {
+    Director* d = Director::getInstance();
+    d->getScheduler().resumeTarget(this);
+    d->getActionManager().resumeTarget(this);
+    d->getEventDispatcher().resumeNode(this);
+}
+
+// ---- actions ------------------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    ENG_ASSERT(action != nullptr, "runAction(nullptr): an action factory failed; check its arguments");
+    ActionManager& am = Director::getInstance()->getActionManager();
+    // A node that is not running keeps its actions paused until it enters a scene.
+    am.addAction(action, this, !running_ || am.isTargetPaused(this));
+    return action;
+}
+
+void Node::stopAllActions() { Director::getInstance()->getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { Director::getInstance()->getActionManager().removeAction(action); }
+void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager().removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) {
+    Director::getInstance()->getActionManager().removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return Director::getInstance()->getActionManager().getActionByTag(tag, this);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return Director::getInstance()->getActionManager().getNumberOfRunningActionsInTarget(this);
+}
+
+// ---- drawing ------------------------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, const DrawState& parentState) {
+    if (!visible_) return;
+    AffineTransform world = parentWorld * getNodeToParentTransform();
+    DrawState own;
+    own.opacity = static_cast<uint8_t>(unsigned(opacity_) * parentState.opacity / 255);
+    own.color = {static_cast<uint8_t>(unsigned(color_.r) * parentState.color.r / 255),
+                 static_cast<uint8_t>(unsigned(color_.g) * parentState.color.g / 255),
+                 static_cast<uint8_t>(unsigned(color_.b) * parentState.color.b / 255)};
+    DrawState forChildren{cascadeOpacity_ ? own.opacity : parentState.opacity,
+                          cascadeColor_ ? own.color : parentState.color};
+    if (clipping_) renderer.pushClip(world.applyToRect({0, 0, contentSize_.width, contentSize_.height}));
+    sortChildren();
+    walkingChildren_ = true;
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) children_[i]->visit(renderer, world, forChildren);
+    draw(renderer, world, own);
+    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world, forChildren);
+    walkingChildren_ = false;
+    if (clipping_) renderer.popClip();
+}
+
+}  // namespace eng

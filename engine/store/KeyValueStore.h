@@ -1,0 +1,100 @@
+// The persistent key-value store that holds all lasting player state, one SQLite file per profile.
+// Every set is its own commit; checkpoints run on a worker so no set stalls a frame.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+/// Typed values under string keys, kept in `<directory>/profile.sqlite`.
+///
+/// A get returns its default while the key has never been written (or was removed). The last set of a
+/// key wins whatever its type. A get of another type converts between the number types (int, float,
+/// double, bool) the way C++ does, as long as the stored value fits the asked type, and returns the
+/// default otherwise; strings and numbers never convert into each other:
+///
+///   stored \ asked | int                 | float               | double | bool      | string
+///   int            | value               | nearest float       | exact  | v != 0    | default
+///   float          | truncated if fits   | exact               | exact  | v != 0    | default
+///   double         | truncated if fits   | nearest if in range | exact  | v != 0    | default
+///   bool           | 0 / 1               | 0 / 1               | 0 / 1  | value     | default
+///   string         | default             | default             | default| default   | value
+///
+/// Floats and doubles round-trip bit for bit (signed zero, infinities and NaN payloads included).
+/// Errors never throw: a store that cannot use its file logs why and carries on in memory.
+/// Calls are serialised by an internal mutex; the game makes them on the main thread.
+class KeyValueStore {
+public:
+    /// Knobs for tests and benchmarks; the game uses the defaults.
+    struct Options {
+        /// The worker checkpoints once the main connection has made this many commits since the last one.
+        int commitsPerCheckpoint = 1000;
+        /// ...and at least this often while any commit is pending.
+        std::chrono::milliseconds checkpointInterval{1000};
+        /// False leaves SQLite's own automatic checkpoint on (inline, every 1,000 commits): for comparison.
+        bool checkpointOnWorker = true;
+    };
+
+    static constexpr const char* kFileName = "profile.sqlite";
+
+    KeyValueStore();
+    explicit KeyValueStore(Options options);
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    /// The process-wide store. Usable before open(): it then logs once and keeps values in memory.
+    static KeyValueStore& shared();
+
+    /// $XDG_DATA_HOME/blackjack/ when that is an absolute path, else $HOME/.local/share/blackjack/.
+    static std::string defaultDataDirectory();
+
+    /// Opens (or creates, with the directory) `<directory>/profile.sqlite`, closing any open file first.
+    /// A file that is unreadable or corrupt is set aside and a fresh one started (see takeRecoveryNotice).
+    /// Returns false when no file could be used; the store then runs in memory and nothing is saved.
+    bool open(const std::string& directory);
+    /// As open(), with the file named directly; its directory must exist.
+    bool openFile(const std::string& path);
+    /// Waits for the checkpoint worker, then closes the file. Later calls run in memory again.
+    void close();
+
+    /// True while a file on disk backs the store (false before open, after close, and after a fallback).
+    bool isPersistent() const;
+    /// The file in use, empty when in memory.
+    std::string path() const;
+
+    int getInt(const std::string& key, int def);
+    void setInt(const std::string& key, int v);
+    float getFloat(const std::string& key, float def);
+    void setFloat(const std::string& key, float v);
+    double getDouble(const std::string& key, double def);
+    void setDouble(const std::string& key, double v);
+    bool getBool(const std::string& key, bool def);
+    void setBool(const std::string& key, bool v);
+    std::string getString(const std::string& key, const std::string& def);
+    void setString(const std::string& key, const std::string& v);
+
+    /// True if the key holds a value of any type.
+    bool contains(const std::string& key);
+    /// Forgets the key; later gets return their defaults. Removing a missing key does nothing.
+    void remove(const std::string& key);
+
+    /// True exactly once after open() had to set an unreadable file aside; false afterwards.
+    bool takeRecoveryNotice();
+    /// The sentence to show the player after a recovery.
+    std::string recoveryMessage() const;
+    /// Where the last unreadable file was moved to, empty if none was.
+    std::string setAsidePath() const;
+
+    /// Checkpoints the worker has completed since open (tests and benchmarks read it).
+    std::uint64_t checkpointCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

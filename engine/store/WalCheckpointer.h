@@ -1,0 +1,51 @@
+// Keeps a store's write-ahead log short by checkpointing it from a worker thread over its own connection,
+// so the thread that writes never pays for copying the log back into the database file.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace eng {
+
+class WalCheckpointer {
+public:
+    WalCheckpointer() = default;
+    ~WalCheckpointer();
+    WalCheckpointer(const WalCheckpointer&) = delete;
+    WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+    /// Opens a second connection to `dbPath` (already in WAL mode) and starts the worker. It runs a
+    /// passive checkpoint once `commitsPerCheckpoint` commits are pending, or every `interval` while any
+    /// are. False (logged) when the connection cannot be opened; nothing runs then.
+    bool start(const std::string& dbPath, int commitsPerCheckpoint, std::chrono::milliseconds interval);
+    /// Runs a last checkpoint for pending commits, joins the worker and closes its connection.
+    void stop();
+    bool running() const { return worker_.joinable(); }
+
+    /// Called by the writer after each commit; cheap (one atomic add, a wake-up every N commits).
+    void noteCommit();
+    std::uint64_t checkpointsDone() const { return done_.load(std::memory_order_relaxed); }
+
+private:
+    void run();
+    void checkpoint();
+
+    void* db_ = nullptr;  // sqlite3*, kept opaque so this header stays free of SQLite
+    std::string path_;
+    int threshold_ = 1000;
+    std::chrono::milliseconds interval_{1000};
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;  // guarded by mutex_
+    std::atomic<std::uint32_t> pending_{0};
+    std::atomic<std::uint64_t> done_{0};
+    bool warnedFailure_ = false;  // worker thread only
+};
+
+}  // namespace eng
