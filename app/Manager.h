@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "app/SceneId.h"
+#include "app/SoundEffect.h"
+
 namespace eng {
 class Node;
 }
@@ -21,6 +24,15 @@ struct DateStamp {
 class Manager {
 public:
     // ---- navigation ----------------------------------------------------------------------------
+    /// Builds the screen `id` and makes it the running scene at once. An unknown id builds nothing
+    /// and keeps the running scene.
+    static void goScene(ZRSceneManage id);
+    /// The id most recently passed to goScene (0 before any call).
+    static int getCurrentRunningScene();
+    /// The id that was current before the most recent goScene (0 before the second call).
+    static int getLastRunningScene();
+    /// Forgets the navigation history (tests; a new process starts at 0 anyway).
+    static void resetNavigationForTesting();
 
     // ---- player profile --------------------------------------------------------------------------
     // Every getter reads the store (passing its default) and every setter writes it at once; nothing
@@ -111,6 +123,11 @@ public:
     static void setDailyRewardDay(int v);
 
     // ---- sound effects -----------------------------------------------------------------------
+    /// Plays the effect once; the play id, or -1 when the sound switch is off.
+    static int playSoundEffect(ZRSoundEffect effect);
+    static int playSoundEffect(ZRSoundEffect effect, bool loop);
+    static void stopSoundEffect(unsigned int playId);
+    static void preloadEffect(ZRSoundEffect effect);
     static void pauseAllEffects();
     static void resumeAllEffects();
 

@@ -1,0 +1,115 @@
+// The script runner on a small scene: waits, taps by path and by point, keys, dumps, bad lines.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "EngineFixture.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/runner/NodeDump.h"
+#include "engine/runner/ScriptRunner.h"
+
+using eng::ScriptRunner;
+
+namespace {
+class ScriptRunnerTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        bg = eng::Node::create();
+        scene->addChild(bg, 0, "bg");
+        button = eng::Node::create();
+        button->setContentSize({100, 40});
+        button->setAnchorPoint({0.5f, 0.5f});
+        button->setPosition(640, 100);
+        bg->addChild(button, 0, "startButton");
+        auto* l = eng::TouchListener::create();
+        l->onTouchBegan = [this](eng::Touch* t, eng::Event*) {
+            touches.push_back(t->getLocation());
+            return true;
+        };
+        l->onTouchEnded = [this](eng::Touch*, eng::Event*) { endedAtFrame = frame; };
+        eng::Director::getInstance()->getEventDispatcher().addListenerWithSceneGraphPriority(l, button);
+        auto* k = eng::KeyboardListener::create();
+        k->onKeyReleased = [this](eng::KeyCode c, eng::Event*) { keys.push_back(int(c)); };
+        eng::Director::getInstance()->getEventDispatcher().addListenerWithSceneGraphPriority(k, button);
+    }
+    // Runs the script the way the headless loop does; returns the final status.
+    ScriptRunner::Status run(ScriptRunner& s, int maxFrames = 1000) {
+        for (frame = 0; frame < maxFrames; ++frame) {
+            auto st = s.beforeFrame();
+            if (st != ScriptRunner::Status::Running) return st;
+            step();
+        }
+        return ScriptRunner::Status::Running;
+    }
+    eng::Node* bg = nullptr;
+    eng::Node* button = nullptr;
+    std::vector<eng::Vec2> touches;
+    std::vector<int> keys;
+    int frame = 0;
+    int endedAtFrame = -1;
+};
+}  // namespace
+
+TEST_F(ScriptRunnerTest, TapsByPathAndPointAfterWaits) {
+    ScriptRunner s;
+    ASSERT_TRUE(s.loadText("# a comment\nwait 3\ntap bg/startButton\nwait 0.5s  # thirty frames\n"
+                           "tap 10 20\ntap //startButton\nkey back\n"))
+        << s.error();
+    EXPECT_EQ(run(s), ScriptRunner::Status::Finished);
+    ASSERT_EQ(touches.size(), 3u);  // the tap at (10, 20) misses nothing: the listener has no hit test
+    EXPECT_NEAR(touches[0].x, 640, 1e-3);
+    EXPECT_NEAR(touches[0].y, 100, 1e-3);
+    EXPECT_EQ(touches[1], eng::Vec2(10, 20));
+    EXPECT_EQ(endedAtFrame, 33);
+    EXPECT_EQ(keys, std::vector<int>{6});
+}
+
+TEST_F(ScriptRunnerTest, BadLinesNameTheirNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 1\nfly 3 4\n", "script line 2: unknown command: fly"},
+        {"wait x\n", "script line 1: bad wait: x"},
+        {"\n\ntap 1\n", "no node at path 1"},
+        {"key home\n", "script line 1: unknown key: home"},
+        {"down 1\n", "script line 1: 'down' takes 2 argument(s)"},
+    };
+    for (auto [text, want] : cases) {
+        SCOPED_TRACE(text);
+        ScriptRunner s;
+        bool loaded = s.loadText(text);
+        if (loaded) {
+            EXPECT_EQ(run(s), ScriptRunner::Status::Failed);
+        }
+        EXPECT_NE(s.error().find(want), std::string::npos) << s.error();
+    }
+}
+
+TEST_F(ScriptRunnerTest, DumpDescribesTheTree) {
+    button->setVisible(false);
+    auto tree = nlohmann::json::parse(eng::dumpNodeTree(scene));
+    auto& node = tree["children"][0]["children"][0];
+    EXPECT_EQ(node["name"], "startButton");
+    EXPECT_EQ(node["visible"], false);
+    EXPECT_EQ(node["worldX"], 640);
+    for (const char* key : {"type", "x", "y", "worldY", "scaleX", "scaleY", "rotation", "opacity", "z", "actions"})
+        EXPECT_TRUE(node.contains(key)) << key;
+}
+
+TEST(HeadlessBinary, RunsFramesAndRejectsBadScripts) {
+    std::string bin = std::string(TEST_BINARY_DIR) + "/blackjack";
+    char dir[] = "/tmp/bj-runner-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string data = std::string(" --data-dir ") + dir;
+    EXPECT_EQ(std::system((bin + " --headless --frames 30" + data + " 2>/dev/null").c_str()), 0);
+    std::string script = std::string(dir) + "/bad.txt";
+    std::ofstream(script) << "wait 2\nbogus\n";
+    int rc = std::system((bin + " --headless --script " + script + data + " 2>/dev/null").c_str());
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(std::system((bin + " --no-such-flag 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(std::system((bin + " --help >/dev/null").c_str()), 0);
+}
