@@ -28,10 +28,11 @@ const ActionManager::TargetActions* ActionManager::find(const Node* target) cons
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     ENG_ASSERT(action && target, "runAction needs an action and a target");
+    if (paused) paused_.insert(target);
     TargetActions* slot = find(target);
     if (!slot) {
         index_[target] = targets_.size();
-        targets_.push_back({RefPtr<Node>(target), {}, paused});
+        targets_.push_back({RefPtr<Node>(target), {}});
         slot = &targets_.back();
     }
     for (const auto& e : slot->entries)
@@ -103,18 +104,11 @@ std::vector<Action*> ActionManager::actionsOf(const Node* target) const {
     return out;
 }
 
-void ActionManager::pauseTarget(Node* target) {
-    if (TargetActions* t = find(target)) t->paused = true;
-}
+void ActionManager::pauseTarget(Node* target) { paused_.insert(target); }
 
-void ActionManager::resumeTarget(Node* target) {
-    if (TargetActions* t = find(target)) t->paused = false;
-}
+void ActionManager::resumeTarget(Node* target) { paused_.erase(target); }
 
-bool ActionManager::isTargetPaused(const Node* target) const {
-    const TargetActions* t = find(target);
-    return t && t->paused;
-}
+bool ActionManager::isTargetPaused(const Node* target) const { return paused_.count(target) != 0; }
 
 size_t ActionManager::totalActions() const {
     size_t n = 0;
@@ -127,7 +121,7 @@ void ActionManager::update(float dt, uint64_t frame) {
     updating_ = true;
     // Index loops: a step may start actions (appended, first stepped next frame) or stop some.
     for (size_t ti = 0; ti < targets_.size(); ++ti) {
-        if (targets_[ti].paused) continue;
+        if (paused_.count(targets_[ti].target.get())) continue;
         for (size_t ei = 0; ei < targets_[ti].entries.size(); ++ei) {
             Entry& e = targets_[ti].entries[ei];
             if (e.removed || e.startFrame > frame) continue;
@@ -135,7 +129,7 @@ void ActionManager::update(float dt, uint64_t frame) {
             action->step(dt);
             Entry& again = targets_[ti].entries[ei];  // the vector may have grown
             if (!again.removed && action->isDone()) again.removed = true;
-            if (targets_[ti].paused) break;  // a callback paused this target
+            if (paused_.count(targets_[ti].target.get())) break;  // a callback paused this target
         }
     }
     updating_ = false;

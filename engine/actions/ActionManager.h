@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -30,9 +31,12 @@ public:
     /// The actions of `target` in the order they were started (the node dump lists them).
     std::vector<Action*> actionsOf(const Node* target) const;
 
+    /// Paused state outlives the target's actions: actions started later on a paused target wait too.
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
+    /// Forgets a target's paused state (its node is going away).
+    void forgetTarget(const Node* target) { paused_.erase(target); }
 
     /// One frame: steps every action started before `frame`, removes the finished ones.
     void update(float dt, uint64_t frame);
@@ -47,11 +51,11 @@ private:
     struct TargetActions {
         RefPtr<Node> target;
         std::vector<Entry> entries;
-        bool paused = false;
     };
     // Insertion-ordered list of targets; the map finds a target's slot.
     std::vector<TargetActions> targets_;
     std::unordered_map<const Node*, size_t> index_;
+    std::unordered_set<const Node*> paused_;
     uint64_t currentFrame_ = 0;
     bool updating_ = false;
 

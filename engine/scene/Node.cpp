@@ -26,6 +26,7 @@ Node::~Node() {
     if (d) {
         d->getScheduler().unscheduleAllForTarget(this);
         d->getEventDispatcher().removeListenersForNode(this);
+        d->getActionManager().forgetTarget(this);
     }
     for (auto& c : children_) c->parent_ = nullptr;
 }

@@ -146,6 +146,9 @@ struct KeyValueStore::Impl {
 
     // One try at `file`. On anything but Ok the connection is closed again and `why` says what failed.
     Attempt tryOpenFile(const std::string& file, std::string& why) {
+        // Garbage never reaches SQLite, which could otherwise delete a log beside it on close.
+        why = storefiles::headerProblem(file);
+        if (!why.empty()) return Attempt::Unreadable;
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
         auto fail = [&](int code) {
@@ -154,8 +157,14 @@ struct KeyValueStore::Impl {
             return transient(code) ? Attempt::Unavailable : Attempt::Unreadable;
         };
         if (rc != SQLITE_OK) return fail(rc);
+        // Until the file has passed, closing must not checkpoint: that would write to it, and delete its log.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            why = "the file cannot be written";
+            return fail(SQLITE_READONLY);
+        }
 
         // Checked before anything below can write, so a file that gets set aside is set aside unchanged.
         std::string verdict;
@@ -181,6 +190,7 @@ struct KeyValueStore::Impl {
         if ((rc = execSingle(db, kCreateTable)) != SQLITE_OK) return fail(rc);
         if (version == "0" && (rc = execSingle(db, "PRAGMA user_version=1")) != SQLITE_OK) return fail(rc);
         if (!schemaUsable(db, why) || !prepareStatements(why)) return fail(SQLITE_CORRUPT);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
         path = file;
         persistent = true;
@@ -207,11 +217,12 @@ struct KeyValueStore::Impl {
 
     bool openPath(const std::string& file) {
         closeConnection();
-        const bool hadFiles = storefiles::anyExists(file);
+        const storefiles::Presence before = storefiles::presence(file);
         std::string why;
         Attempt attempt = tryOpenFile(file, why);
         if (attempt == Attempt::Ok) return true;
-        if (attempt == Attempt::Unreadable && hadFiles) {
+        storefiles::removeCreatedCompanions(file, before);
+        if (attempt == Attempt::Unreadable && before.any()) {
             ENG_LOGE("store", "%s cannot be used (%s); setting it aside and starting a new profile", file.c_str(),
                      why.c_str());
             std::string aside = storefiles::setAside(file);

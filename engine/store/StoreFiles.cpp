@@ -57,12 +57,36 @@ bool nameIsFree(const std::string& base) {
 
 }  // namespace
 
-bool anyExists(const std::string& dbPath) {
-    if (exists(dbPath)) return true;
-    for (const char* suffix : kCompanions) {
-        if (exists(dbPath + suffix)) return true;
+Presence presence(const std::string& dbPath) {
+    return {exists(dbPath), exists(dbPath + "-wal"), exists(dbPath + "-shm")};
+}
+
+std::string headerProblem(const std::string& dbPath) {
+    struct stat st {};
+    if (::stat(dbPath.c_str(), &st) != 0) return {};
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (st.st_size == 0) {
+        // SQLite deletes the log of an empty database, and ours never leaves one: keep it for a look.
+        struct stat wal {};
+        bool hasLog = ::stat((dbPath + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
+        return hasLog ? "empty database beside a non-empty write-ahead log" : "";
     }
-    return false;
+    static const char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+    if (st.st_size < 100) return "file too short to be a database";
+    FILE* f = std::fopen(dbPath.c_str(), "rb");
+    if (!f) return std::string("cannot read it: ") + std::strerror(errno);
+    char head[sizeof kMagic] = {};
+    size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (n != sizeof head || std::memcmp(head, kMagic, sizeof kMagic) != 0) return "file is not a database";
+    return {};
+}
+
+void removeCreatedCompanions(const std::string& dbPath, const Presence& before) {
+    struct stat st {};
+    const std::string wal = dbPath + "-wal";
+    if (!before.wal && ::stat(wal.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(wal.c_str());
+    if (!before.shm) ::unlink((dbPath + "-shm").c_str());
 }
 
 std::string setAside(const std::string& dbPath) {

@@ -6,8 +6,22 @@
 
 namespace eng::storefiles {
 
-/// True if the database file or either companion (`-wal`, `-shm`) exists, whatever its kind.
-bool anyExists(const std::string& dbPath);
+/// Which of the database file and its companions (`-wal`, `-shm`) exist, whatever their kind.
+struct Presence {
+    bool db = false;
+    bool wal = false;
+    bool shm = false;
+    bool any() const { return db || wal || shm; }
+};
+Presence presence(const std::string& dbPath);
+
+/// Why the file cannot be an SQLite database, judged from its size and first bytes without handing it
+/// to SQLite; empty when it may be one (or does not exist).
+std::string headerProblem(const std::string& dbPath);
+
+/// Removes the companions that a failed open created where `before` had none (an empty `-wal`, any
+/// `-shm`), so that only what was there before gets set aside.
+void removeCreatedCompanions(const std::string& dbPath, const Presence& before);
 
 /// Moves `dbPath` and its `-wal` / `-shm` to `<dbPath>.corrupt-YYYYMMDD-HHMMSS[-N]` (plus the same
 /// suffixes), choosing N so that no existing name is reused. Returns the new path of the database file,

@@ -9,6 +9,15 @@ namespace eng {
 
 namespace {
 sqlite3* asDb(void* p) { return static_cast<sqlite3*>(p); }
+
+bool readsAsWal(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr) != SQLITE_OK) return false;
+    bool wal = sqlite3_step(stmt) == SQLITE_ROW &&
+               sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal") == 0;
+    sqlite3_finalize(stmt);
+    return wal;
+}
 }  // namespace
 
 WalCheckpointer::~WalCheckpointer() { stop(); }
@@ -29,6 +38,14 @@ bool WalCheckpointer::start(const std::string& dbPath, int commitsPerCheckpoint,
     // Passive checkpoints never call the busy handler; the timeout only covers opening the WAL while
     // another process is recovering it.
     sqlite3_busy_timeout(db, 1000);
+    // A connection that has read nothing does not know the file is in WAL mode, and its checkpoints
+    // would do nothing at all; asking for the journal mode reads the header.
+    if (!readsAsWal(db)) {
+        ENG_LOGW("store", "checkpoint connection to %s does not see a WAL journal (%s); checkpoints fall back to "
+                 "the writer", dbPath.c_str(), sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return false;
+    }
     db_ = db;
     path_ = dbPath;
     threshold_ = commitsPerCheckpoint;

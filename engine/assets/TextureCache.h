@@ -1,0 +1,74 @@
+// The process-wide texture cache: textures by full path, loaded now or on a worker thread.
+//
+// Asynchronous loads decode on one worker thread and finish on the main thread (through the
+// director's scheduler queue), where the texture joins the cache and the callbacks run.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/render/Texture2D.h"
+
+namespace eng {
+
+class TextureCache {
+public:
+    /// Called on the main thread with the texture, or null when it could not be loaded.
+    using Callback = std::function<void(Texture2D*)>;
+
+    static TextureCache& getInstance();
+    ~TextureCache();
+
+    /// The texture for a bare name (found through FileUtils) or a path; loaded now when not cached.
+    /// Null when it is missing or corrupt (logged once per name).
+    Texture2D* addImage(const std::string& nameOrPath);
+    /// Puts a texture made in code under `key` (generated pictures, tests).
+    void addTexture(Texture2D* texture, const std::string& key);
+    /// Loads on the worker and calls `callback` on the main thread during a later Director::mainLoop,
+    /// also when it is already cached (never inside this call).
+    void addImageAsync(const std::string& nameOrPath, Callback callback);
+    /// The cached texture for this name or path, or null; never loads.
+    Texture2D* getTextureForKey(const std::string& nameOrPath) const;
+
+    /// Drops textures nobody else holds.
+    void removeUnusedTextures();
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& nameOrPath);
+    void removeAllTextures();
+    size_t size() const { return textures_.size(); }
+    /// Asynchronous loads queued or decoding (finished ones waiting for the main thread excluded).
+    size_t pendingAsyncLoads() const;
+    /// Blocks until the worker is idle (tests, shutdown).
+    void waitForWorker();
+
+private:
+    TextureCache();
+    std::string resolve(const std::string& nameOrPath) const;
+    void workerLoop();
+    void finishAsync(const std::string& path, std::optional<Image> image, std::string error);
+
+    struct Job {
+        std::string path;
+    };
+    std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+    std::unordered_map<std::string, std::vector<Callback>> waiting_;  // path -> callbacks (main thread)
+    std::vector<std::string> reportedMissing_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<Job> jobs_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+}  // namespace eng

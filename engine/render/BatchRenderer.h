@@ -1,0 +1,68 @@
+// The batching half of every renderer: merges consecutive triangles of one texture into one draw,
+// keeps the clip stack, maps design coordinates to target pixels and counts what went out.
+// Back ends implement submit() and applyClip().
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/View.h"
+
+namespace eng {
+
+/// What one frame sent to the back end.
+struct RenderStats {
+    int drawCalls = 0;   // submit() calls
+    int triangles = 0;
+    int vertices = 0;
+    int clipChanges = 0;
+};
+
+class BatchRenderer : public Renderer {
+public:
+    ~BatchRenderer() override = default;
+
+    /// Starts a frame: the design area lands on `viewport` (pixels, top-left origin) of the target.
+    void beginBatchFrame(const Viewport& viewport, Size design);
+    /// Sends what is queued and closes the frame; stats() then describes it.
+    void endBatchFrame();
+
+    void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override;
+    void pushClip(const Rect& designRect) override;
+    void popClip() override;
+    /// Sends the queued triangles now.
+    void flush();
+
+    /// Figures of the last finished frame.
+    const RenderStats& stats() const { return last_; }
+    /// Figures of the frame being drawn so far.
+    const RenderStats& currentStats() const { return current_; }
+    /// Design units to target pixels for the current frame.
+    const AffineTransform& designToPixels() const { return toPixels_; }
+
+protected:
+    /// Draws triangles whose positions are already in target pixels. `texture` may be null (solid).
+    virtual void submit(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                        int indexCount) = 0;
+    /// Restricts drawing to `pixelRect` (x, y from the top-left, whole pixels), or lifts the clip.
+    virtual void applyClip(const std::optional<Rect>& pixelRect) = 0;
+
+private:
+    std::optional<Rect> currentClip() const { return clips_.empty() ? std::nullopt : clips_.back(); }
+
+    RefPtr<Texture2D> batchTexture_;
+    bool batchSolid_ = false;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<std::optional<Rect>> clips_;  // pixel rectangles, already intersected
+    AffineTransform toPixels_;
+    Rect viewportRect_;
+    RenderStats current_;
+    RenderStats last_;
+};
+
+}  // namespace eng

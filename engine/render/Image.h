@@ -1,0 +1,39 @@
+// Decoded pictures in memory (RGBA8, straight alpha, top row first) and the codec entry points.
+// The codec is implemented by the SDL back end (engine/backend/sdl/SdlImage.cpp); callers stay backend-free.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    /// Pointer to the pixel at (x, y), y counted from the top row.
+    uint8_t* pixel(int x, int y) { return rgba.data() + (size_t(y) * size_t(width) + size_t(x)) * 4; }
+    const uint8_t* pixel(int x, int y) const { return rgba.data() + (size_t(y) * size_t(width) + size_t(x)) * 4; }
+    /// A transparent picture of the given size.
+    static Image blank(int width, int height);
+};
+
+namespace image {
+
+/// Decodes a PNG or JPEG file by full path. Empty when it cannot be read or decoded; the caller logs.
+/// Safe to call from a worker thread once initCodecs() has run on the main thread.
+std::optional<Image> decodeFile(const std::string& fullPath, std::string* error = nullptr);
+/// Decodes a PNG or JPEG held in memory (fuzzing, downloaded icons).
+std::optional<Image> decodeMemory(const void* data, size_t size, std::string* error = nullptr);
+/// Writes a PNG; false when the file cannot be written (logged).
+bool savePng(const Image& image, const std::string& fullPath);
+/// Loads the decoder libraries; idempotent, main thread. decodeFile calls it too but only the
+/// first call from the main thread is race-free.
+void initCodecs();
+
+}  // namespace image
+}  // namespace eng

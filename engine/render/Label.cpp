@@ -1,0 +1,216 @@
+// Label: wraps and measures on every change (layout reads sizes at once), renders the text to a
+// texture lazily, only when something that shows in the picture changed.
+#include "engine/render/Label.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Font.h"
+#include "engine/render/QuadDrawing.h"
+
+namespace eng {
+namespace {
+
+// Length of the UTF-8 sequence that starts with byte `c` (1 for stray continuation bytes).
+size_t utf8Length(unsigned char c) {
+    if (c >= 0xF0) return 4;
+    if (c >= 0xE0) return 3;
+    if (c >= 0xC0) return 2;
+    return 1;
+}
+
+// Greedy word wrap of one paragraph; a word wider than the line is broken between characters.
+void wrapParagraph(const Font& font, const std::string& para, float width, std::vector<std::string>& out) {
+    if (width <= 0 || para.empty()) {
+        out.push_back(para);
+        return;
+    }
+    std::string line;
+    size_t i = 0;
+    while (i < para.size()) {
+        size_t sp = para.find(' ', i);
+        std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+        i = sp == std::string::npos ? para.size() : sp + 1;
+        std::string candidate = line.empty() ? word : line + " " + word;
+        if (float(font.measure(candidate)) <= width) {
+            line = std::move(candidate);
+            continue;
+        }
+        if (!line.empty()) {
+            out.push_back(line);
+            line.clear();
+        }
+        // The word alone: break it where it overflows.
+        while (!word.empty() && float(font.measure(word)) > width) {
+            size_t cut = 0;
+            for (size_t p = 0; p < word.size();) {
+                size_t n = std::min(utf8Length(static_cast<unsigned char>(word[p])), word.size() - p);
+                if (cut > 0 && float(font.measure(word.substr(0, p + n))) > width) break;
+                p += n;
+                cut = p;
+            }
+            out.push_back(word.substr(0, cut));
+            word.erase(0, cut);
+        }
+        line = std::move(word);
+    }
+    out.push_back(line);
+}
+
+}  // namespace
+
+Label::Label() = default;
+Label::~Label() = default;
+
+Label* Label::create() { return makeAutoreleased<Label>(); }
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
+                            TextHAlignment hAlign, TextVAlignment vAlign) {
+    Label* label = create();
+    if (!label) return nullptr;
+    label->hAlign_ = hAlign;
+    label->vAlign_ = vAlign;
+    label->wrapWidth_ = std::max(0.0f, dimensions.width);
+    label->boxHeight_ = std::max(0.0f, dimensions.height);
+    label->text_ = text;
+    label->setTTF(fontName, fontSize);
+    return label;
+}
+
+bool Label::init() {
+    if (!Node::init()) return false;
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+void Label::setString(const std::string& utf8) {
+    if (utf8 == text_) return;
+    text_ = utf8;
+    relayout();
+}
+
+void Label::setTTF(const std::string& fontName, float fontSize) {
+    fontName_ = fontName;
+    fontSize_ = fontSize;
+    font_ = fontName.empty() ? nullptr : Font::open(fontName, int(std::lround(fontSize)));
+    relayout();
+}
+
+void Label::setDimensions(float width, float height) {
+    width = std::max(0.0f, width);
+    height = std::max(0.0f, height);
+    if (width == wrapWidth_ && height == boxHeight_) return;
+    wrapWidth_ = width;
+    boxHeight_ = height;
+    relayout();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment a) {
+    if (a == hAlign_) return;
+    hAlign_ = a;
+    textureDirty_ = true;
+}
+
+void Label::setVerticalAlignment(TextVAlignment a) { vAlign_ = a; }
+
+void Label::setTextColor(const Color4B& color) {
+    if (color == textColor_) return;
+    textColor_ = color;
+    // Without an outline the glyphs are rendered white and tinted while drawing.
+    if (outlineWidth_ > 0) textureDirty_ = true;
+}
+
+void Label::enableOutline(const Color4B& color, int width) {
+    width = std::max(0, width);
+    if (width == outlineWidth_ && color == outlineColor_) return;
+    outlineColor_ = color;
+    outlineWidth_ = width;
+    textureDirty_ = true;
+}
+
+float Label::getLineHeight() const { return font_ ? float(font_->lineHeight()) : 0.0f; }
+
+void Label::setContentSize(const Size& size) {
+    // Layout files may set a size on a label: treat it as the box.
+    setDimensions(size.width, size.height);
+}
+
+void Label::relayout() {
+    textureDirty_ = true;
+    lines_.clear();
+    lineWidths_.clear();
+    textWidth_ = 0;
+    if (font_ && !text_.empty()) {
+        size_t start = 0;
+        for (;;) {
+            size_t nl = text_.find('\n', start);
+            std::string para = text_.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            if (!para.empty() && para.back() == '\r') para.pop_back();
+            wrapParagraph(*font_, para, wrapWidth_, lines_);
+            if (nl == std::string::npos) break;
+            start = nl + 1;
+        }
+        for (const std::string& l : lines_) {
+            lineWidths_.push_back(float(font_->measure(l)));
+            textWidth_ = std::max(textWidth_, lineWidths_.back());
+        }
+    }
+    const float textHeight = float(lines_.size()) * getLineHeight();
+    Node::setContentSize({wrapWidth_ > 0 ? wrapWidth_ : std::ceil(textWidth_), boxHeight_ > 0 ? boxHeight_ : textHeight});
+}
+
+void Label::renderTexture() {
+    textureDirty_ = false;
+    texture_ = nullptr;
+    if (!font_ || lines_.empty()) return;
+    ++renderCount_;
+    const int o = outlineWidth_;
+    const int lineH = font_->lineHeight();
+    const int blockW = int(std::ceil(std::max(getContentSize().width, textWidth_)));
+    Image image = Image::blank(blockW + 2 * o, int(lines_.size()) * lineH + 2 * o);
+    const Color4B ink = o > 0 ? Color4B{textColor_.r, textColor_.g, textColor_.b, 255} : Color4B{255, 255, 255, 255};
+    const Color4B ring{outlineColor_.r, outlineColor_.g, outlineColor_.b, outlineColor_.a};
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        auto line = font_->renderLine(lines_[i], ink, o, ring);
+        if (!line) continue;
+        const int inner = line->width - 2 * o;
+        int x = 0;
+        if (hAlign_ == TextHAlignment::Center) x = (blockW - inner) / 2;
+        if (hAlign_ == TextHAlignment::Right) x = blockW - inner;
+        const int y = int(i) * lineH;
+        for (int ly = 0; ly < line->height; ++ly) {
+            const int ty = y + ly;
+            if (ty >= image.height) break;
+            for (int lx = 0; lx < line->width; ++lx) {
+                const int tx = x + lx;
+                if (tx < 0 || tx >= image.width) continue;
+                const uint8_t* s = line->pixel(lx, ly);
+                uint8_t* d = image.pixel(tx, ty);
+                if (s[3] > d[3]) std::copy(s, s + 4, d);  // lines may overlap by a pixel; keep the stronger
+            }
+        }
+    }
+    texture_ = Texture2D::createWithImage(std::move(image), "label:" + text_.substr(0, 32));
+}
+
+Texture2D* Label::getTexture() {
+    if (textureDirty_) renderTexture();
+    return texture_.get();
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& world, const DrawState& state) {
+    Texture2D* texture = getTexture();
+    if (!texture) return;
+    const float o = float(outlineWidth_);
+    const float w = float(texture->getPixelsWide()), h = float(texture->getPixelsHigh());
+    const float textH = h - 2 * o;
+    const float boxH = getContentSize().height;
+    float y0 = boxH - textH;  // top aligned
+    if (vAlign_ == TextVAlignment::Center) y0 = (boxH - textH) / 2;
+    if (vAlign_ == TextVAlignment::Bottom) y0 = 0;
+    const Color4B extra = outlineWidth_ > 0 ? Color4B{255, 255, 255, textColor_.a} : textColor_;
+    drawQuad(renderer, texture, world, {-o, y0 - o, w, h}, QuadUv{{0, 1}, {1, 1}, {0, 0}, {1, 0}},
+             vertexColor(state, extra));
+}
+
+}  // namespace eng

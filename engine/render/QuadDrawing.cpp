@@ -1,0 +1,34 @@
+// Quad helpers for the drawable nodes.
+#include "engine/render/QuadDrawing.h"
+
+namespace eng {
+
+void drawQuad(Renderer& renderer, Texture2D* texture, const AffineTransform& world, const Rect& local,
+              const QuadUv& uv, Color4B color) {
+    if (local.size.width == 0 || local.size.height == 0 || color.a == 0) return;
+    const Vec2 p[4] = {world.apply({local.minX(), local.minY()}), world.apply({local.maxX(), local.minY()}),
+                       world.apply({local.minX(), local.maxY()}), world.apply({local.maxX(), local.maxY()})};
+    const Vec2 t[4] = {uv.bl, uv.br, uv.tl, uv.tr};
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {p[i].x, p[i].y, color.r, color.g, color.b, color.a, t[i].x, t[i].y};
+    static constexpr int kIndices[6] = {0, 1, 2, 2, 1, 3};
+    renderer.drawTriangles(texture, v, 4, kIndices, 6);
+}
+
+void drawSolidRect(Renderer& renderer, const AffineTransform& world, const Rect& local, Color4B color) {
+    drawQuad(renderer, nullptr, world, local, QuadUv{}, color);
+}
+
+Color4B vertexColor(const DrawState& state, Color4B extra) {
+    auto mul = [](unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); };
+    return {mul(state.color.r, extra.r), mul(state.color.g, extra.g), mul(state.color.b, extra.b),
+            mul(state.opacity, extra.a)};
+}
+
+Vec2 lerpUv(const QuadUv& uv, float s, float t) {
+    Vec2 bottom = uv.bl + (uv.br - uv.bl) * s;
+    Vec2 top = uv.tl + (uv.tr - uv.tl) * s;
+    return bottom + (top - bottom) * t;
+}
+
+}  // namespace eng

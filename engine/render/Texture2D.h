@@ -1,0 +1,66 @@
+// A picture ready for drawing: pixel size, the decoded RGBA pixels, and one upload per renderer.
+//
+// A texture is decoded once and may be drawn by several renderers (the window's, an offscreen one
+// for screenshots); each renderer attaches its own backend handle the first time it draws it and the
+// handle dies with whichever of the two goes first.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/math/Geometry.h"
+#include "engine/render/Image.h"
+
+namespace eng {
+
+class Texture2D : public Ref {
+public:
+    /// What a renderer keeps per texture (an uploaded copy). Destroyed on the main thread.
+    class BackendHandle {
+    public:
+        virtual ~BackendHandle() = default;
+    };
+
+    /// Takes the decoded picture; null for an empty image.
+    static Texture2D* createWithImage(Image image, const std::string& path = {});
+    bool init(Image image, const std::string& path);
+    ~Texture2D() override;
+
+    int getPixelsWide() const { return image_.width; }
+    int getPixelsHigh() const { return image_.height; }
+    /// Size in pixels as a Size (one pixel is one design unit for sprites at scale 1).
+    Size getContentSize() const { return {float(image_.width), float(image_.height)}; }
+    const Image& getImage() const { return image_; }
+    /// True when every pixel is fully opaque: renderers may skip blending.
+    bool isOpaque() const { return opaque_; }
+    /// The full path it was read from (cache key), or a made-up name for generated textures.
+    const std::string& getPath() const { return path_; }
+    /// Increases every time the pixels are replaced; renderers re-upload when it changes.
+    uint64_t getRevision() const { return revision_; }
+    /// Replaces the pixels (labels re-rendering their text).
+    void updateImage(Image image);
+
+    // ---- for renderers ----------------------------------------------------------------------
+    BackendHandle* getBackendHandle(const void* owner) const;
+    void setBackendHandle(const void* owner, std::unique_ptr<BackendHandle> handle);
+    /// Destroys the handle `owner` attached, if any.
+    void dropBackendHandle(const void* owner);
+
+    /// Number of live textures (tests use it to check the cache frees them).
+    static int64_t liveTextures();
+
+    Texture2D();
+
+private:
+    Image image_;
+    std::string path_;
+    bool opaque_ = false;
+    uint64_t revision_ = 0;
+    std::vector<std::pair<const void*, std::unique_ptr<BackendHandle>>> handles_;
+};
+
+}  // namespace eng
