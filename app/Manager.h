@@ -132,6 +132,14 @@ public:
     static void resumeAllEffects();
 
     // ---- toast and loading indicator ------------------------------------------------------------
-    /// Shows a short message over `parent` (the running scene when null).
+    /// Shows a 1.4 s toast in `parent` at z-order 999; without a parent, in the running scene's
+    /// first child (the screen's main layer).
     static void displayMessage(const std::string& text, eng::Node* parent = nullptr);
+    /// Shows the spinner in `parent` (the running scene when null); at most one exists.
+    static void showLoading(eng::Node* parent);
+    static void showLoading();
+    /// Removes the spinner if there is one.
+    static void hideLoading();
+    /// True while a spinner is shown (tests).
+    static bool isLoadingShown();
 };
