@@ -2,10 +2,10 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppInfo.h"
+#include "app/ScreenFactory.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 
 void AppDelegate::initGLContextAttrs() {
     eng::GLContextAttrs attrs;  // RGBA 8 each, depth 24, stencil 8
@@ -13,6 +13,7 @@ void AppDelegate::initGLContextAttrs() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // The rewarded-video plugin is initialised first, once it exists.
     eng::Director* director = eng::Director::getInstance();
     if (!director->getView()) director->setView(eng::OffscreenView::create({1280, 720}));
     director->setAnimationInterval(1.0f / 60);
@@ -20,9 +21,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     for (const char* path : {"res", "res/armature", "res/csb", "res/fonts", "res/plist", "res/texture", "res/music"})
         eng::FileUtils::getInstance().addSearchPath(path);
     ENG_LOGI("app", "%s starting", app::versionLine());
-    eng::Scene* first = eng::Scene::create();
-    first->setName("placeholder");
-    director->runWithScene(first);
+    director->runWithScene(createLoadingScene());
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace {
 int g_current = ZRSceneHome;
@@ -28,6 +29,9 @@ void Manager::goScene(ZRSceneManage id) {
         director->replaceScene(scene);
     else
         director->runWithScene(scene);
+    // A saved game that had to be set aside at start is reported once, on the first real screen.
+    if (eng::KeyValueStore::shared().takeRecoveryNotice())
+        displayMessage(eng::KeyValueStore::shared().recoveryMessage());
 }
 
 int Manager::getCurrentRunningScene() { return g_current; }
