@@ -3,6 +3,7 @@
 
 #include "app/AppInfo.h"
 #include "app/ScreenFactory.h"
+#include "host/DesktopHost.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -21,6 +22,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     for (const char* path : {"res", "res/armature", "res/csb", "res/fonts", "res/plist", "res/texture", "res/music"})
         eng::FileUtils::getInstance().addSearchPath(path);
     ENG_LOGI("app", "%s starting", app::versionLine());
+    // On the desktop the host's "leave the app" is closing the game.
+    DesktopHost::setQuitHandler([] { eng::Director::getInstance()->end(); });
     director->runWithScene(createLoadingScene());
     return true;
 }
@@ -28,3 +31,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() { eng::Director::getInstance()->stopAnimation(); }
 
 void AppDelegate::applicationWillEnterForeground() { eng::Director::getInstance()->startAnimation(); }
+
+void AppDelegate::applicationWillTerminate() {
+    // A sandbox purchase still in flight must not post into a torn-down director.
+    DesktopHost::cancelPendingPurchases();
+}

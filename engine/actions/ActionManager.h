@@ -38,6 +38,9 @@ public:
     /// Forgets a target's paused state (its node is going away).
     void forgetTarget(const Node* target) { paused_.erase(target); }
 
+    /// Called by the scheduler as `frame` begins, so actions started by that frame's queued work,
+    /// updates and timers also wait for the next frame.
+    void beginFrame(uint64_t frame) { currentFrame_ = frame; }
     /// One frame: steps every action started before `frame`, removes the finished ones.
     void update(float dt, uint64_t frame);
     size_t totalActions() const;

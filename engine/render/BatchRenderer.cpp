@@ -27,8 +27,9 @@ void BatchRenderer::beginBatchFrame(const Viewport& vp, Size design) {
     }
     // y up in design units, y down in pixels.
     toPixels_ = {vp.scale, 0, 0, -vp.scale, vp.x, vp.y + design.height * vp.scale};
-    viewportRect_ = {vp.x, vp.y, vp.width, vp.height};
-    applyClip(std::nullopt);
+    const float x0 = std::round(vp.x), y0 = std::round(vp.y);
+    viewportRect_ = {x0, y0, std::round(vp.x + vp.width) - x0, std::round(vp.y + vp.height) - y0};
+    applyClip(viewportRect_);
 }
 
 void BatchRenderer::endBatchFrame() {
@@ -36,7 +37,7 @@ void BatchRenderer::endBatchFrame() {
     if (!clips_.empty()) {
         ENG_LOGW("render", "a node pushed a clip without popping it; lifting %zu clips", clips_.size());
         clips_.clear();
-        applyClip(std::nullopt);
+        applyClip(viewportRect_);
     }
     last_ = current_;
 }
@@ -88,8 +89,7 @@ void BatchRenderer::pushClip(const Rect& designRect) {
     float x0 = std::round(px.minX()), y0 = std::round(px.minY());
     float x1 = std::round(px.maxX()), y1 = std::round(px.maxY());
     Rect snapped{x0, y0, x1 - x0, y1 - y0};
-    std::optional<Rect> next = intersect(snapped, viewportRect_);
-    if (auto outer = currentClip()) next = intersect(*next, *outer);
+    std::optional<Rect> next = intersect(snapped, *currentClip());
     flush();
     clips_.push_back(next);
     applyClip(next);

@@ -52,7 +52,8 @@ protected:
     virtual void applyClip(const std::optional<Rect>& pixelRect) = 0;
 
 private:
-    std::optional<Rect> currentClip() const { return clips_.empty() ? std::nullopt : clips_.back(); }
+    // The innermost clip; the design area itself when none is pushed (borders stay clean).
+    std::optional<Rect> currentClip() const { return clips_.empty() ? std::optional<Rect>(viewportRect_) : clips_.back(); }
 
     RefPtr<Texture2D> batchTexture_;
     bool batchSolid_ = false;

@@ -91,6 +91,7 @@ int runApplication(Application& app, int argc, char** argv) {
             code = 1;
         }
     }
+    app.applicationWillTerminate();
     finishRun();
     return code;
 }

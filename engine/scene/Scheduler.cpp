@@ -78,6 +78,7 @@ void Scheduler::performInMainThread(std::function<void()> fn) {
 
 void Scheduler::update(float dt) {
     ++frame_;
+    if (actionManager_) actionManager_->beginFrame(frame_);
     std::vector<std::function<void()>> work;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);

@@ -1,0 +1,255 @@
+// SDL_Renderer back end: per-renderer texture uploads, batches through SDL_RenderGeometryRaw,
+// clip rectangles, read-back and PNG output.
+#include "engine/backend/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+namespace {
+
+class SdlTextureHandle : public Texture2D::BackendHandle {
+public:
+    SdlTextureHandle(SdlRenderer* owner, Texture2D* texture, SDL_Texture* sdl, uint64_t revision)
+        : owner_(owner), texture_(texture), sdl_(sdl), revision_(revision) {}
+    ~SdlTextureHandle() override {
+        if (sdl_) SDL_DestroyTexture(sdl_);
+        owner_->forgetTexture(texture_);
+    }
+    SDL_Texture* sdl() const { return sdl_; }
+    uint64_t revision() const { return revision_; }
+
+private:
+    SdlRenderer* owner_;
+    Texture2D* texture_;
+    SDL_Texture* sdl_;
+    uint64_t revision_;
+};
+
+static_assert(offsetof(Vertex, r) + 4 == offsetof(Vertex, u), "Vertex colour must be four bytes like SDL_Color");
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool preferAccelerated, bool vsync) {
+    if (!window) return nullptr;
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->window_ = window;
+    if (preferAccelerated) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        r->renderer_ = SDL_CreateRenderer(window, -1, flags);
+        if (!r->renderer_)
+            ENG_LOGW("render", "no accelerated renderer (%s); drawing in software", SDL_GetError());
+    }
+    r->kind_ = Kind::Accelerated;
+    if (!r->renderer_) {
+        r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        r->kind_ = Kind::Software;
+    }
+    if (!r->renderer_) {
+        ENG_LOGE("render", "cannot create a renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) r->kind_ = Kind::Software;
+    SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createWithHiddenWindow(int width, int height, bool preferAccelerated) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        ENG_LOGE("render", "no display for a window (%s)", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Window* window = SDL_CreateWindow("render", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                          SDL_WINDOW_HIDDEN);
+    if (!window) {
+        ENG_LOGE("render", "cannot open a window: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    auto r = createForWindow(window, preferAccelerated, false);
+    if (!r) {
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    r->ownsWindow_ = true;
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        ENG_LOGE("render", "offscreen size %dx%d refused", width, height);
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->kind_ = Kind::Offscreen;
+    // ARGB8888 is the format SDL's software blitters are fastest on.
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!r->surface_) {
+        ENG_LOGE("render", "cannot create a %dx%d offscreen surface: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+    if (!r->renderer_) {
+        ENG_LOGE("render", "cannot create the offscreen renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+    // Uploads die before the renderer that owns them; the set shrinks as each handle goes.
+    std::vector<Texture2D*> textures(uploaded_.begin(), uploaded_.end());
+    for (Texture2D* t : textures) t->dropBackendHandle(this);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (ownsWindow_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+std::string SdlRenderer::driverName() const {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
+    return info.name ? info.name : "unknown";
+}
+
+Size SdlRenderer::outputSize() const {
+    int w = 0, h = 0;
+    if (surface_) return {float(surface_->w), float(surface_->h)};
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {float(w), float(h)};
+}
+
+void SdlRenderer::beginFrame(const Viewport& viewport, Size design, Color4B border) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, border.r, border.g, border.b, border.a);
+    SDL_RenderClear(renderer_);
+    beginBatchFrame(viewport, design);
+}
+
+void SdlRenderer::endFrame() {
+    endBatchFrame();
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::renderScene(Director& director, bool fitToOutput) {
+    const Size design = director.getDesignSize();
+    Viewport vp = fitToOutput ? computeShowAll(outputSize(), design) : director.getViewport();
+    beginFrame(vp, design);
+    director.drawScene(*this);
+    endFrame();
+}
+
+void SdlRenderer::renderNode(Node& root, Size design) {
+    beginFrame(computeShowAll(outputSize(), design), design);
+    root.visit(*this, AffineTransform::identity(), DrawState{});
+    endFrame();
+}
+
+SDL_Texture* SdlRenderer::upload(Texture2D* texture) {
+    auto* handle = static_cast<SdlTextureHandle*>(texture->getBackendHandle(this));
+    if (handle && handle->revision() == texture->getRevision()) return handle->sdl();
+    const Image& image = texture->getImage();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* sdl = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    if (!sdl) {
+        // An empty handle remembers the failure so it is logged and tried once per revision.
+        ENG_LOGE("render", "cannot upload texture %s (%dx%d): %s; it draws nothing", texture->getPath().c_str(),
+                 image.width, image.height, SDL_GetError());
+    } else {
+        SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+    }
+    texture->setBackendHandle(this, std::make_unique<SdlTextureHandle>(this, texture, sdl, texture->getRevision()));
+    uploaded_.insert(texture);
+    return sdl;
+}
+
+void SdlRenderer::submit(Texture2D* texture, const Vertex* v, int vertexCount, const int* indices, int indexCount) {
+    SDL_Texture* sdl = nullptr;
+    if (texture) {
+        sdl = upload(texture);
+        if (!sdl) return;
+        // Opaque pictures drawn at full opacity need no blending (the table's background).
+        bool opaque = texture->isOpaque();
+        for (int i = 0; opaque && i < vertexCount; ++i) opaque = v[i].a == 255;
+        SDL_SetTextureBlendMode(sdl, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    const int rc = SDL_RenderGeometryRaw(renderer_, sdl, &v[0].x, int(sizeof(Vertex)),
+                                         reinterpret_cast<const SDL_Color*>(&v[0].r), int(sizeof(Vertex)), &v[0].u,
+                                         int(sizeof(Vertex)), vertexCount, indices, indexCount, int(sizeof(int)));
+    if (rc != 0) {
+        static bool reported = false;
+        if (!reported) ENG_LOGE("render", "drawing triangles failed: %s; the frame misses them", SDL_GetError());
+        reported = true;
+    }
+}
+
+void SdlRenderer::applyClip(const std::optional<Rect>& pixelRect) {
+    if (!pixelRect) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect r{int(pixelRect->minX()), int(pixelRect->minY()), int(pixelRect->size.width),
+               int(pixelRect->size.height)};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+std::optional<Color4B> SdlRenderer::readPixel(int x, int y) const {
+    Size out = outputSize();
+    if (x < 0 || y < 0 || x >= int(out.width) || y >= int(out.height)) return std::nullopt;
+    if (surface_) {
+        SDL_LockSurface(surface_);
+        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch);
+        Uint32 px = reinterpret_cast<const Uint32*>(row)[x];
+        SDL_UnlockSurface(surface_);
+        Color4B c;
+        SDL_GetRGBA(px, surface_->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    }
+    Uint32 px = 0;
+    SDL_Rect r{x, y, 1, 1};
+    if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, &px, 4) != 0) return std::nullopt;
+    const auto* b = reinterpret_cast<const uint8_t*>(&px);
+    return Color4B{b[0], b[1], b[2], b[3]};
+}
+
+std::optional<Image> SdlRenderer::readPixels() const {
+    Size out = outputSize();
+    Image image = Image::blank(int(out.width), int(out.height));
+    if (image.empty()) return std::nullopt;
+    if (surface_) {
+        if (SDL_ConvertPixels(surface_->w, surface_->h, surface_->format->format, surface_->pixels, surface_->pitch,
+                              SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4) != 0)
+            return std::nullopt;
+    } else if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4) != 0) {
+        ENG_LOGE("render", "cannot read the frame back: %s", SDL_GetError());
+        return std::nullopt;
+    }
+    // The frame is what the player sees: no see-through pixels in the file.
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+bool SdlRenderer::savePng(const std::string& path) const {
+    auto image = readPixels();
+    if (!image) {
+        ENG_LOGE("render", "screenshot %s failed: the frame could not be read", path.c_str());
+        return false;
+    }
+    return image::savePng(*image, path);
+}
+
+}  // namespace eng

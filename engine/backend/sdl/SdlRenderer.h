@@ -1,0 +1,86 @@
+// The renderer on SDL_Renderer: the window's accelerated renderer (software as a fallback), or SDL's
+// software renderer on an RGBA surface for offscreen frames (headless runs, tests, screenshots),
+// which needs no display. Batches go out through SDL_RenderGeometry.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+#include "engine/render/BatchRenderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace eng {
+
+class Director;
+class Node;
+
+class SdlRenderer : public BatchRenderer {
+public:
+    enum class Kind { Accelerated, Software, Offscreen };
+
+    /// A renderer for `window`: accelerated when `preferAccelerated` and the driver offers one, else
+    /// software. Null on failure (logged).
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool preferAccelerated = true,
+                                                        bool vsync = true);
+    /// A renderer on its own hidden window of `width` x `height` (benchmarks of the accelerated
+    /// path). Needs a display; null without one (logged).
+    static std::unique_ptr<SdlRenderer> createWithHiddenWindow(int width, int height, bool preferAccelerated);
+    /// A software renderer drawing into its own `width` x `height` RGBA surface. Null on failure.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    /// Clears the target (letterbox borders in `border`) and starts a frame whose design area lands on
+    /// `viewport`.
+    void beginFrame(const Viewport& viewport, Size design, Color4B border = {0, 0, 0, 255});
+    /// Sends what is left and shows the frame (presents a window; an offscreen surface just holds it).
+    void endFrame();
+    /// One whole frame of the director's running scene with the director's viewport, or (when
+    /// `fitToOutput`) with show-all recomputed for this renderer's output size.
+    void renderScene(Director& director, bool fitToOutput = true);
+    /// One whole frame of `root` (a scene, or any node drawn from the design origin), show-all fitted.
+    void renderNode(Node& root, Size design = {1280, 720});
+
+    Kind kind() const { return kind_; }
+    /// The SDL driver name ("software", "opengl", ...).
+    std::string driverName() const;
+    /// Output size in pixels.
+    Size outputSize() const;
+    /// The pixel at (x, y) from the top-left corner of the output, or empty outside it.
+    std::optional<Color4B> readPixel(int x, int y) const;
+    /// The whole output as a picture (reads back a window's renderer).
+    std::optional<Image> readPixels() const;
+    /// Writes the output as a PNG; false on failure (logged).
+    bool savePng(const std::string& path) const;
+    /// Textures currently uploaded to this renderer.
+    size_t uploadedTextures() const { return uploaded_.size(); }
+
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    /// Called by a texture's upload handle as it dies.
+    void forgetTexture(Texture2D* texture) { uploaded_.erase(texture); }
+
+protected:
+    void submit(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                int indexCount) override;
+    void applyClip(const std::optional<Rect>& pixelRect) override;
+
+private:
+    SdlRenderer() = default;
+    SDL_Texture* upload(Texture2D* texture);
+
+    Kind kind_ = Kind::Offscreen;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // offscreen only
+    SDL_Window* window_ = nullptr;
+    bool ownsWindow_ = false;
+    std::unordered_set<Texture2D*> uploaded_;
+};
+
+}  // namespace eng
