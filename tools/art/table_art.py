@@ -267,6 +267,22 @@ def chip_tray():
     return cv.with_shadow(img, 0, 3, 3, 0.45)
 
 
+def chip_rack(w=1000, h=136):
+    """A recessed plate under the six rack chips."""
+    c = cv.Canvas(w, h)
+    ctx = c.ctx
+    cv.rounded_rect(ctx, 2, 6, w - 4, h - 10, 34)
+    cv.set_col(ctx, "#000000", 0.3)
+    ctx.fill()
+    cv.rounded_rect(ctx, 2, 2, w - 4, h - 10, 34)
+    ctx.set_source(cv.vgrad(2, h - 8, [(0, cv.rgb("#03240f", 0.75)), (1, cv.rgb("#0a4a24", 0.6))]))
+    ctx.fill_preserve()
+    ctx.set_source(cv.vgrad(2, h - 8, [(0, cv.rgb(cv.GOLD_DARK, 0.8)), (1, cv.rgb(cv.GOLD_LIGHT, 0.8))]))
+    ctx.set_line_width(2)
+    ctx.stroke()
+    return c.pil()
+
+
 def bet_text_bg(w=170, h=46):
     return ui.pill_bar(w, h, alpha=0.7)
 
@@ -291,7 +307,7 @@ def frames():
               "default width 200, the slot covers its left end", center=(30, 14, 140, 30), trim=False),
         Frame("chip_streak.png", streak_texture(),
               "touch-trail texture: white across the trail (vertical axis), constant along it "
-              "(also res/texture/chip_streak.png as a file)", trim=False, rotate=True),
+              "(also res/texture/chip_streak.png as a file)", trim=False),
         Frame("game_bet_spot.png", bet_spot(), "the bet circle on the felt, centred on getAllChips"),
         Frame("game_get_all_chips.png", get_all_chips(),
               "getAllChips hold marker: scale 0 idle, grows to 1 over the 1 s hold"),
@@ -299,6 +315,8 @@ def frames():
         Frame("game_split_arrow.png", ui.gold_arrow(60, 70, "down"), "splitNode arrow over the hand being played"),
         Frame("game_shoe.png", shoe(), "card shoe at the right edge; cards start at (1210, 440)"),
         Frame("game_chip_tray.png", chip_tray(), "dealer's chip tray; lost chips fly to (134, 510)"),
+        Frame("game_chip_rack.png", chip_rack(), "plate under the chip rack (chipNode), 1000 x 136, "
+              "nine-slice centre (40, 30, 920, 70)", center=(40, 30, 920, 70), trim=False),
         Frame("game_bet_text_bg.png", bet_text_bg(), "plate under betChipMoneyNumText (nine-slice)",
               center=(23, 10, 124, 26), trim=False),
     ]

@@ -36,7 +36,7 @@ def button_click():
 def card_deal(seed, slide, centre, slap_at, thump_f):
     r = rng(seed)
     n = s.n_of(slide)
-    swish = s.bandpass(s.noise(slide, r), centre, 0.9)
+    swish = s.lowpass(s.bandpass(s.noise(slide, r), centre, 0.9), 9000)
     env = np.linspace(0, 1, n) ** 1.6
     x = swish * env * 0.5
     slap = s.lowpass(s.noise(0.05, r), 5200) * s.exp_env(s.n_of(0.05), 0.008)

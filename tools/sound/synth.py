@@ -128,7 +128,8 @@ def tone(freq, dur, partials=((1, 1.0),), tau=None, attack=0.004, vibrato=0.0, v
     for k, (ratio, gain) in enumerate(partials):
         env = exp_env(len(t), (tau or dur) / (1 + 0.6 * k), attack)
         out += gain * np.sin(ratio * phase) * env
-    return out
+    # every note dies away to silence before it ends, or its cut-off would click
+    return fade(out, attack, min(0.06, dur * 0.35))
 
 
 def bell(freq, dur, bright=1.0):
