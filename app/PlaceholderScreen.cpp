@@ -2,6 +2,7 @@
 #include "app/PlaceholderScreen.h"
 
 #include "app/Manager.h"
+#include "engine/assets/SpriteFrameCache.h"
 
 eng::Scene* PlaceholderScreen::createScene(const std::string& title, int sceneId) {
     eng::Scene* scene = eng::Scene::create();
@@ -15,6 +16,10 @@ eng::Scene* PlaceholderScreen::createScene(const std::string& title, int sceneId
 eng::Scene* PlaceholderScreen::createLoadingScene() {
     eng::Scene* scene = createScene("Loading", -1);
     if (!scene) return nullptr;
+    // The real loading screen loads these in the background; the stand-in loads them at once.
+    for (const char* sheet : {"dialog_material", "function_material", "game_material", "help_material",
+                              "home_material", "more_game_material", "shop_material"})
+        eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(sheet) + ".plist");
     scene->getChildren().front()->scheduleOnce([](float) { Manager::goScene(ZRSceneHome); }, 20.0f / 60, "goHome");
     return scene;
 }

@@ -2,12 +2,13 @@
 #include "app/ScreenFactory.h"
 
 #include "app/PlaceholderScreen.h"
+#include "table/Game.h"
 
 eng::Scene* createScreenScene(ZRSceneManage id) {
     switch (id) {
         case ZRSceneHome: return PlaceholderScreen::createScene("Home", id);
         case ZRSceneHelp: return PlaceholderScreen::createScene("Help", id);
-        case ZRSceneGame: return PlaceholderScreen::createScene("Game", id);
+        case ZRSceneGame: return Game::createScene();
         case ZRSceneShop: return PlaceholderScreen::createScene("Shop", id);
         case ZRSceneStatistics: return PlaceholderScreen::createScene("Statistics", id);
         case ZRSceneMoreGame: return PlaceholderScreen::createScene("MoreGame", id);

@@ -46,6 +46,7 @@ void ActionManager::removeAction(Action* action) {
         for (auto& e : t.entries)
             if (!e.removed && e.action.get() == action) {
                 e.removed = true;
+                dirty_ = true;
                 e.action->cancel();
                 if (!updating_) compact();
                 return;
@@ -57,6 +58,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         for (auto& e : t->entries)
             if (!e.removed && e.action->getTag() == tag) {
                 e.removed = true;
+                dirty_ = true;
                 e.action->cancel();
                 break;
             }
@@ -68,6 +70,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
         for (auto& e : t->entries)
             if (!e.removed && e.action->getTag() == tag) {
                 e.removed = true;
+                dirty_ = true;
                 e.action->cancel();
             }
     if (!updating_) compact();
@@ -78,6 +81,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         for (auto& e : t->entries)
             if (!e.removed) {
                 e.removed = true;
+                dirty_ = true;
                 e.action->cancel();
             }
     if (!updating_) compact();
@@ -128,7 +132,10 @@ void ActionManager::update(float dt, uint64_t frame) {
             RefPtr<Action> action = e.action;  // keeps it alive if a callback removes it
             action->step(dt);
             Entry& again = targets_[ti].entries[ei];  // the vector may have grown
-            if (!again.removed && action->isDone()) again.removed = true;
+            if (!again.removed && action->isDone()) {
+                again.removed = true;
+                dirty_ = true;
+            }
             if (paused_.count(targets_[ti].target.get())) break;  // a callback paused this target
         }
     }
@@ -136,7 +143,21 @@ void ActionManager::update(float dt, uint64_t frame) {
     compact();
 }
 
+void ActionManager::removeAll() {
+    for (auto& t : targets_)
+        for (auto& e : t.entries)
+            if (!e.removed) {
+                e.removed = true;
+                e.action->cancel();
+            }
+    dirty_ = true;
+    paused_.clear();
+    if (!updating_) compact();
+}
+
 void ActionManager::compact() {
+    if (!dirty_) return;  // most frames finish nothing: keep the tables as they are
+    dirty_ = false;
     std::vector<RefPtr<Node>> released;  // released after the tables are consistent again
     std::vector<RefPtr<Action>> stopped;
     std::vector<TargetActions> kept;

@@ -26,6 +26,8 @@ public:
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);
+    /// Stops every action of every target (the director's reset).
+    void removeAll();
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     /// The actions of `target` in the order they were started (the node dump lists them).
@@ -61,6 +63,7 @@ private:
     std::unordered_set<const Node*> paused_;
     uint64_t currentFrame_ = 0;
     bool updating_ = false;
+    bool dirty_ = false;  // some entry was marked removed since the last compact
 
     TargetActions* find(const Node* target);
     const TargetActions* find(const Node* target) const;

@@ -66,10 +66,12 @@ float RotateTo::shortestTurn(float from, float to) {
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getRotation();
-    turn_ = shortestTurn(start_, goal_);
+    // The goal plus whole turns, not start + turn: that sum would miss the goal by a rounding step.
+    float turns = std::round((start_ + shortestTurn(start_, goal_) - goal_) / 360.0f);
+    end_ = goal_ + 360.0f * turns;
 }
 
-void RotateTo::update(float t) { target_->setRotation(std::lerp(start_, start_ + turn_, t)); }
+void RotateTo::update(float t) { target_->setRotation(std::lerp(start_, end_, t)); }
 
 RotateBy* RotateBy::create(float duration, float degrees) { return makeAutoreleased<RotateBy>(duration, degrees); }
 

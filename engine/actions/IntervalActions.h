@@ -37,7 +37,8 @@ private:
 };
 
 /// Turns the target to an angle in degrees the shorter way round: the turn is the difference
-/// normalised into (-180, 180], so 350 -> 10 turns +20 and ends at 370 (the same picture as 10).
+/// normalised into (-180, 180]. It ends exactly on the angle plus whole turns, so 350 -> 10 turns +20
+/// and ends at 370 (the same picture as 10), and 0 -> 360 does not turn and ends at 0.
 class RotateTo : public ActionInterval {
 public:
     static RotateTo* create(float duration, float degrees);
@@ -49,7 +50,7 @@ public:
     static float shortestTurn(float from, float to);
 
 private:
-    float goal_ = 0, start_ = 0, turn_ = 0;
+    float goal_ = 0, start_ = 0, end_ = 0;
 };
 
 /// Turns the target by an angle in degrees from where it is at the start (360 is a full turn).

@@ -8,6 +8,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/render/Screenshot.h"
 #include "engine/runner/RunOptions.h"
 #include "engine/runner/ScriptRunner.h"
 #include "engine/scene/Director.h"
@@ -17,6 +18,7 @@ namespace eng {
 
 bool prepareRun(const RunOptions& options) {
     if (options.seed) random::seed(*options.seed);
+    installOffscreenRenderer();  // scripts' `screenshot`, in window and headless runs alike
     std::string dir = options.dataDir.empty() ? KeyValueStore::defaultDataDirectory() : options.dataDir;
     FileUtils::getInstance().setWritablePath(dir);
     if (!KeyValueStore::shared().open(dir)) {

@@ -93,6 +93,9 @@ void Director::reset() {
         old->cleanup();
     }
     dispatcher_.removeAllListeners();
+    // Nodes outside the scene may still hold actions and timers; drop them too.
+    actionManager_.removeAll();
+    scheduler_.unscheduleAll();
     AutoreleasePool::instance().drain();
     view_ = nullptr;
     design_ = {1280, 720};

@@ -62,6 +62,16 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     pausedTargets_.erase(target);
 }
 
+void Scheduler::unscheduleAll() {
+    for (auto& e : updates_) e.dead = true;
+    for (auto& t : timers_) t.dead = true;
+    pausedTargets_.clear();
+    if (!inUpdate_) {
+        updates_.clear();
+        timers_.clear();
+    }
+}
+
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
     return std::any_of(timers_.begin(), timers_.end(),
                        [&](const Timer& t) { return !t.dead && t.target == target && t.key == key; });

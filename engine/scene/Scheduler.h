@@ -43,6 +43,8 @@ public:
     void scheduleOnce(TimerCallback callback, const void* target, float delay, const std::string& key);
     void unschedule(const std::string& key, const void* target);
     void unscheduleAllForTarget(const void* target);
+    /// Drops every update, timer and paused mark (the director's reset); queued work stays.
+    void unscheduleAll();
     bool isScheduled(const std::string& key, const void* target) const;
 
     void pauseTarget(const void* target);

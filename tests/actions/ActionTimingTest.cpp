@@ -64,8 +64,8 @@ TEST_F(ActionTest, EachActionEndsOnItsFrameExactlyOnItsEndValue) {
     const Look plain;
     // Values chosen so that a naive start + (end - start) * t misses the end by a float step.
     const std::vector<EndCase> cases = {
-        {"MoveTo", [] { return MoveTo::create(0.5f, {100.7f, -50.3f}); }, 30,
-         with([](Look& l) { l.pos = {0.1f, 0.3f}; }), with([](Look& l) { l.pos = {100.7f, -50.3f}; })},
+        {"MoveTo", [] { return MoveTo::create(0.5f, {0.1f, -50.3f}); }, 30,
+         with([](Look& l) { l.pos = {0.3f, 100.7f}; }), with([](Look& l) { l.pos = {0.1f, -50.3f}; })},
         {"MoveBy", [] { return MoveBy::create(0.5f, {0.1f, 0.7f}); }, 30, with([](Look& l) { l.pos = {0.3f, 0.2f}; }),
          with([](Look& l) { l.pos = {0.3f + 0.1f, 0.2f + 0.7f}; })},
         {"MoveTo 0.3 s", [] { return MoveTo::create(0.3f, {7, 9}); }, 18, plain,
@@ -78,7 +78,9 @@ TEST_F(ActionTest, EachActionEndsOnItsFrameExactlyOnItsEndValue) {
         {"RotateTo 360 from 0 does not turn", [] { return RotateTo::create(0.2f, 360); }, 12, plain, plain},
         {"RotateBy", [] { return RotateBy::create(1.0f, -90); }, 60, with([](Look& l) { l.rot = 30.3f; }),
          with([](Look& l) { l.rot = 30.3f - 90; })},
-        {"ScaleTo", [] { return ScaleTo::create(0.2f, 0.46f); }, 12, with([](Look& l) { l.sx = l.sy = 0.7f; }),
+        {"RotateTo", [] { return RotateTo::create(0.5f, 0.1f); }, 30, with([](Look& l) { l.rot = 0.7f; }),
+         with([](Look& l) { l.rot = 0.1f; })},
+        {"ScaleTo", [] { return ScaleTo::create(0.2f, 0.46f); }, 12, with([](Look& l) { l.sx = l.sy = 0.2f; }),
          with([](Look& l) { l.sx = l.sy = 0.46f; })},
         {"ScaleTo x y", [] { return ScaleTo::create(0.2f, 0, 1); }, 12, plain, with([](Look& l) { l.sx = 0; })},
         {"ScaleBy", [] { return ScaleBy::create(0.5f, 2, 3); }, 30, with([](Look& l) { l.sx = 0.5f; }),
@@ -89,8 +91,8 @@ TEST_F(ActionTest, EachActionEndsOnItsFrameExactlyOnItsEndValue) {
         {"FadeIn at once", [] { return FadeIn::create(0); }, 1, with([](Look& l) { l.opacity = 0; }), plain},
         {"ProgressTo", [] { return ProgressTo::create(0.5f, 100); }, 30, with([](Look& l) { l.percent = 12.5f; }),
          with([](Look& l) { l.percent = 100; })},
-        {"ProgressFromTo", [] { return ProgressFromTo::create(0.5f, 40, 10); }, 30, plain,
-         with([](Look& l) { l.percent = 10; })},
+        {"ProgressFromTo", [] { return ProgressFromTo::create(0.5f, 0.7f, 0.2f); }, 30, plain,
+         with([](Look& l) { l.percent = 0.2f; })},
         {"DelayTime", [] { return DelayTime::create(0.5f); }, 30, plain, plain},
         {"Show", [] { return Show::create(); }, 1, with([](Look& l) { l.visible = false; }), plain},
         {"Hide", [] { return Hide::create(); }, 1, plain, with([](Look& l) { l.visible = false; })},
@@ -112,7 +114,9 @@ TEST_F(ActionTest, EachActionEndsOnItsFrameExactlyOnItsEndValue) {
         stepTo(first + c.lastFrame - 2);
         if (c.lastFrame > 1) {
             EXPECT_EQ(b->getNumberOfRunningActions(), 1u) << "ended early";
-            if (!(c.start == c.end)) EXPECT_NE(lookOf(b), c.end) << "at its end value a frame early";
+            if (!(c.start == c.end)) {
+                EXPECT_NE(lookOf(b), c.end) << "at its end value a frame early";
+            }
         }
         step();
         EXPECT_EQ(b->getNumberOfRunningActions(), 0u) << "not done on frame " << c.lastFrame;
