@@ -23,7 +23,13 @@ void Scheduler::scheduleUpdate(const void* target, int priority, UpdateCallback 
             return;
         }
     }
-    updates_.push_back({target, priority, order_++, std::move(callback), false, frame_});
+    UpdateEntry e;
+    e.target = target;
+    e.priority = priority;
+    e.order = order_++;
+    e.callback = std::move(callback);
+    e.addedFrame = frame_;
+    updates_.push_back(std::move(e));
     updatesDirty_ = true;
     if (paused) pauseTarget(target);
 }
@@ -38,7 +44,12 @@ void Scheduler::schedule(TimerCallback callback, const void* target, float inter
     for (auto& t : timers_) {
         if (t.target == target && t.key == key && !t.dead) t.dead = true;
     }
-    Timer t{target, key, std::move(callback), std::max(0.0f, interval), std::max(0.0f, delay)};
+    Timer t;
+    t.target = target;
+    t.key = key;
+    t.callback = std::move(callback);
+    t.interval = std::max(0.0f, interval);
+    t.delay = std::max(0.0f, delay);
     t.repeat = repeat;
     t.waitingDelay = delay > 0;
     t.addedFrame = frame_;

@@ -64,25 +64,25 @@ public:
 
 private:
     struct UpdateEntry {
-        const void* target;
-        int priority;
-        uint64_t order;
+        const void* target = nullptr;
+        int priority = 0;
+        uint64_t order = 0;
         UpdateCallback callback;
         bool dead = false;
-        uint64_t addedFrame;
+        uint64_t addedFrame = 0;
     };
     struct Timer {
-        const void* target;
+        const void* target = nullptr;
         std::string key;
         TimerCallback callback;
-        double interval;
-        double delay;
+        double interval = 0;
+        double delay = 0;
         double elapsed = 0;
-        unsigned repeat;
+        unsigned repeat = 0;
         unsigned fired = 0;
-        bool waitingDelay;
+        bool waitingDelay = false;
         bool dead = false;
-        uint64_t addedFrame;
+        uint64_t addedFrame = 0;
     };
 
     std::vector<UpdateEntry> updates_;

@@ -121,6 +121,7 @@ TEST_F(TableTest, DealerSlotHidesTheFaceDownCardWhileTheCountHasIt) {
     put(game->computerCards, CARD_A);
     put(game->computerCards, CARD_9, false);
     game->showCardConut(false, false);
+    ASSERT_NE(game->computerPokerCountSlot, nullptr) << "the table layout must provide the dealer's slot";
     EXPECT_EQ(nodeText(game->computerPokerCountSlot->getChildByName("numText")), "1/11");
     EXPECT_EQ(game->computerCount, 20);
 }
