@@ -7,6 +7,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/Text.h"
 
 void AppDelegate::initGLContextAttrs() {
     eng::GLContextAttrs attrs;  // RGBA 8 each, depth 24, stencil 8
@@ -21,6 +22,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDesignResolutionSize(1280, 720, eng::ResolutionPolicy::ShowAll);
     for (const char* path : {"res", "res/armature", "res/csb", "res/fonts", "res/plist", "res/texture", "res/music"})
         eng::FileUtils::getInstance().addSearchPath(path);
+    eng::Text::setDefaultFontName("aparajb.ttf");  // texts in layouts that name no font
     ENG_LOGI("app", "%s starting", app::versionLine());
     // On the desktop the host's "leave the app" is closing the game.
     DesktopHost::setQuitHandler([] { eng::Director::getInstance()->end(); });
