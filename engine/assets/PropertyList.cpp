@@ -77,9 +77,10 @@ public:
         if (parent->type == PlistValue::Type::Dict) {
             if (!haveKey) return fail("a dictionary value without its <key>"), nullptr;
             haveKey = false;
-            parent->dict.emplace_back(std::move(pendingKey), std::move(v));
+            parent->keys.push_back(std::move(pendingKey));
+            parent->values.push_back(std::move(v));
             pendingKey.clear();
-            return &parent->dict.back().second;
+            return &parent->values.back();
         }
         return fail("a value inside a scalar"), nullptr;
     }
@@ -123,8 +124,8 @@ bool eat(std::string_view& s, char c) {
 }  // namespace
 
 const PlistValue* PlistValue::find(std::string_view key) const {
-    for (const auto& [k, v] : dict)
-        if (k == key) return &v;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == key) return &values[i];
     return nullptr;
 }
 

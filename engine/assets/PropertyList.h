@@ -19,7 +19,10 @@ public:
     std::string string;  // String, also the text of Integer and Real
     double number = 0;   // Integer, Real, Boolean (0 or 1)
     std::vector<PlistValue> array;
-    std::vector<std::pair<std::string, PlistValue>> dict;  // document order
+    // Dictionary entries in document order, keys[i] naming values[i] (parallel: a pair would need
+    // the complete type).
+    std::vector<std::string> keys;
+    std::vector<PlistValue> values;
 
     bool isDict() const { return type == Type::Dict; }
     /// The entry of a dictionary, or null (also for a non-dictionary).

@@ -77,9 +77,10 @@ std::optional<SpriteSheetInfo> readSpriteSheet(std::string_view plistXml, std::s
         return std::nullopt;
     }
     SpriteSheetInfo info;
-    for (const auto& [name, value] : frames->dict) {
+    for (size_t i = 0; i < frames->keys.size(); ++i) {
+        const std::string& name = frames->keys[i];
         SheetFrame frame;
-        std::string reason = readFrame(name, value, frame);
+        std::string reason = readFrame(name, frames->values[i], frame);
         if (reason.empty()) info.frames.push_back(std::move(frame));
         else info.skipped.push_back(name + ": " + reason);
     }

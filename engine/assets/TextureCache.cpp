@@ -57,6 +57,7 @@ Texture2D* TextureCache::addImage(const std::string& nameOrPath) {
         reportOnce("could not be decoded (" + error + ")");
         return nullptr;
     }
+    image->bleedTransparentEdges();
     Texture2D* texture = Texture2D::createWithImage(std::move(*image), path);
     if (!texture) {
         reportOnce("is empty");
@@ -101,6 +102,11 @@ void TextureCache::addImageAsync(const std::string& nameOrPath, Callback callbac
 }
 
 void TextureCache::workerLoop() {
+    workerBody();
+    image::releaseThreadState();
+}
+
+void TextureCache::workerBody() {
     for (;;) {
         Job job;
         {
@@ -113,6 +119,7 @@ void TextureCache::workerLoop() {
         }
         std::string error;
         auto image = image::decodeFile(job.path, &error);
+        if (image) image->bleedTransparentEdges();
         if (Director* director = Director::getInstanceIfAlive()) {
             // std::function needs a copyable callable: share the decoded pixels.
             auto shared = std::make_shared<std::optional<Image>>(std::move(image));

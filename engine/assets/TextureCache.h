@@ -53,6 +53,7 @@ private:
     TextureCache();
     std::string resolve(const std::string& nameOrPath) const;
     void workerLoop();
+    void workerBody();
     void finishAsync(const std::string& path, std::optional<Image> image, std::string error);
 
     struct Job {

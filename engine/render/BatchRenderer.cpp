@@ -8,7 +8,7 @@
 
 namespace eng {
 namespace {
-std::optional<Rect> intersect(const Rect& a, const Rect& b) {
+Rect intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
     float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
     return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
@@ -45,7 +45,7 @@ void BatchRenderer::endBatchFrame() {
 void BatchRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                   int indexCount) {
     if (vertexCount <= 0) return;
-    if (!clips_.empty() && clips_.back() && (clips_.back()->size.width <= 0 || clips_.back()->size.height <= 0))
+    if (!clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0))
         return;  // clipped away entirely
     const bool solid = texture == nullptr;
     if (!vertices_.empty() && (solid != batchSolid_ || texture != batchTexture_.get())) flush();
@@ -89,7 +89,7 @@ void BatchRenderer::pushClip(const Rect& designRect) {
     float x0 = std::round(px.minX()), y0 = std::round(px.minY());
     float x1 = std::round(px.maxX()), y1 = std::round(px.maxY());
     Rect snapped{x0, y0, x1 - x0, y1 - y0};
-    std::optional<Rect> next = intersect(snapped, *currentClip());
+    const Rect next = intersect(snapped, currentClip());
     flush();
     clips_.push_back(next);
     applyClip(next);

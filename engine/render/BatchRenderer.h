@@ -53,13 +53,13 @@ protected:
 
 private:
     // The innermost clip; the design area itself when none is pushed (borders stay clean).
-    std::optional<Rect> currentClip() const { return clips_.empty() ? std::optional<Rect>(viewportRect_) : clips_.back(); }
+    const Rect& currentClip() const { return clips_.empty() ? viewportRect_ : clips_.back(); }
 
     RefPtr<Texture2D> batchTexture_;
     bool batchSolid_ = false;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
-    std::vector<std::optional<Rect>> clips_;  // pixel rectangles, already intersected
+    std::vector<Rect> clips_;  // pixel rectangles, already intersected
     AffineTransform toPixels_;
     Rect viewportRect_;
     RenderStats current_;

@@ -20,6 +20,9 @@ struct Image {
     const uint8_t* pixel(int x, int y) const { return rgba.data() + (size_t(y) * size_t(width) + size_t(x)) * 4; }
     /// A transparent picture of the given size.
     static Image blank(int width, int height);
+    /// Gives fully transparent pixels next to visible ones the average colour of those neighbours,
+    /// so smooth scaling does not pull dark fringes in from transparent black.
+    void bleedTransparentEdges();
 };
 
 namespace image {
@@ -34,6 +37,8 @@ bool savePng(const Image& image, const std::string& fullPath);
 /// Loads the decoder libraries; idempotent, main thread. decodeFile calls it too but only the
 /// first call from the main thread is race-free.
 void initCodecs();
+/// Frees what the decoder keeps per thread (error text); a worker thread calls it before it ends.
+void releaseThreadState();
 
 }  // namespace image
 }  // namespace eng

@@ -190,6 +190,7 @@ void Label::renderTexture() {
             }
         }
     }
+    image.bleedTransparentEdges();
     texture_ = Texture2D::createWithImage(std::move(image), "label:" + text_.substr(0, 32));
 }
 

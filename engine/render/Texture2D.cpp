@@ -16,14 +16,6 @@ bool allOpaque(const Image& image) {
 }
 }  // namespace
 
-Image Image::blank(int width, int height) {
-    Image image;
-    image.width = std::max(0, width);
-    image.height = std::max(0, height);
-    image.rgba.assign(size_t(image.width) * size_t(image.height) * 4, 0);
-    return image;
-}
-
 Texture2D::Texture2D() { ++g_liveTextures; }
 
 Texture2D::~Texture2D() {

@@ -50,6 +50,8 @@ void initCodecs() {
     });
 }
 
+void releaseThreadState() { SDL_TLSCleanup(); }
+
 std::optional<Image> decodeFile(const std::string& fullPath, std::string* error) {
     initCodecs();
     return fromSurface(IMG_Load(fullPath.c_str()), error);

@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
+#include "engine/backend/sdl/SdlSoftwareGeometry.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -162,7 +164,16 @@ SDL_Texture* SdlRenderer::upload(Texture2D* texture) {
     const Image& image = texture->getImage();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
                                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* sdl = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+    SDL_Texture* sdl = nullptr;
+    if (s && kind_ != Kind::Accelerated) {
+        // The software blitters are fastest when source and target share ARGB8888.
+        sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        SDL_Surface* native = sdl ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (native) SDL_UpdateTexture(sdl, nullptr, native->pixels, native->pitch);
+        if (native) SDL_FreeSurface(native);
+    } else if (s) {
+        sdl = SDL_CreateTextureFromSurface(renderer_, s);
+    }
     if (s) SDL_FreeSurface(s);
     if (!sdl) {
         // An empty handle remembers the failure so it is logged and tried once per revision.
@@ -170,7 +181,8 @@ SDL_Texture* SdlRenderer::upload(Texture2D* texture) {
                  image.width, image.height, SDL_GetError());
     } else {
         SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+        // Smooth scaling costs the software blitters a slow path; they draw nearest.
+        SDL_SetTextureScaleMode(sdl, kind_ == Kind::Accelerated ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
     texture->setBackendHandle(this, std::make_unique<SdlTextureHandle>(this, texture, sdl, texture->getRevision()));
     uploaded_.insert(texture);
@@ -179,18 +191,24 @@ SDL_Texture* SdlRenderer::upload(Texture2D* texture) {
 
 void SdlRenderer::submit(Texture2D* texture, const Vertex* v, int vertexCount, const int* indices, int indexCount) {
     SDL_Texture* sdl = nullptr;
+    bool opaque = false;
     if (texture) {
         sdl = upload(texture);
         if (!sdl) return;
         // Opaque pictures drawn at full opacity need no blending (the table's background).
-        bool opaque = texture->isOpaque();
+        opaque = texture->isOpaque();
         for (int i = 0; opaque && i < vertexCount; ++i) opaque = v[i].a == 255;
         SDL_SetTextureBlendMode(sdl, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
-    const int rc = SDL_RenderGeometryRaw(renderer_, sdl, &v[0].x, int(sizeof(Vertex)),
-                                         reinterpret_cast<const SDL_Color*>(&v[0].r), int(sizeof(Vertex)), &v[0].u,
-                                         int(sizeof(Vertex)), vertexCount, indices, indexCount, int(sizeof(int)));
-    if (rc != 0) {
+    bool ok;
+    if (kind_ == Kind::Accelerated) {
+        ok = SDL_RenderGeometryRaw(renderer_, sdl, &v[0].x, int(sizeof(Vertex)),
+                                   reinterpret_cast<const SDL_Color*>(&v[0].r), int(sizeof(Vertex)), &v[0].u,
+                                   int(sizeof(Vertex)), vertexCount, indices, indexCount, int(sizeof(int))) == 0;
+    } else {
+        ok = sdlsw::drawBatch(renderer_, sdl, opaque, v, vertexCount, indices, indexCount, scratch_);
+    }
+    if (!ok) {
         static bool reported = false;
         if (!reported) ENG_LOGE("render", "drawing triangles failed: %s; the frame misses them", SDL_GetError());
         reported = true;

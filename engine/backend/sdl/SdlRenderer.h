@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/render/BatchRenderer.h"
 
@@ -81,6 +82,7 @@ private:
     SDL_Window* window_ = nullptr;
     bool ownsWindow_ = false;
     std::unordered_set<Texture2D*> uploaded_;
+    std::vector<Vertex> scratch_;
 };
 
 }  // namespace eng

@@ -1,0 +1,162 @@
+// Labels with a real TTF font: measuring, wrapping with the height following the text, alignment,
+// colour and opacity, outline, and rendering the texture only when something visible changed.
+#include "RenderFixture.h"
+#include "engine/render/Label.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+class LabelTest : public rt::RenderTest {
+protected:
+    // Ink (non-black) pixels in a design-space rectangle.
+    int ink(float x0, float y0, float x1, float y1) {
+        int n = 0;
+        for (float y = y0; y < y1; y += 1)
+            for (float x = x0; x < x1; x += 1) {
+                Color4B c = at(x, y);
+                n += (c.r + c.g + c.b) > 60;
+            }
+        return n;
+    }
+};
+
+TEST_F(LabelTest, MeasuresOneLineFromTheFont) {
+    Label* a = Label::createWithTTF("Hit", kFont, 40);
+    Label* b = Label::createWithTTF("Hit me again", kFont, 40);
+    ASSERT_GT(a->getLineHeight(), 30);
+    EXPECT_GT(a->getContentSize().width, 40);
+    EXPECT_GT(b->getContentSize().width, a->getContentSize().width * 2);
+    EXPECT_EQ(a->getContentSize().height, a->getLineHeight());
+    EXPECT_EQ(a->getStringNumLines(), 1);
+    EXPECT_EQ(a->debugText(), "Hit");
+    Label* big = Label::createWithTTF("Hit", kFont, 80);
+    EXPECT_NEAR(big->getContentSize().width, a->getContentSize().width * 2, 6);
+}
+
+TEST_F(LabelTest, WrapsAtTheWidthAndTheHeightFollowsTheText) {
+    const std::string text = "You need more chips to play this table, visit the shop";
+    Label* l = Label::createWithTTF(text, kFont, 50);
+    const float oneLine = l->getContentSize().height;
+    l->setDimensions(470, 0);
+    EXPECT_EQ(l->getContentSize().width, 470);
+    EXPECT_GE(l->getStringNumLines(), 3);
+    EXPECT_EQ(l->getContentSize().height, oneLine * float(l->getStringNumLines()));
+    EXPECT_LE(l->getTextWidth(), 470);
+    l->setString("Short");
+    EXPECT_EQ(l->getStringNumLines(), 1) << "the height shrinks back";
+    EXPECT_EQ(l->getContentSize().height, oneLine);
+    l->setString("Two\nlines");
+    EXPECT_EQ(l->getStringNumLines(), 2);
+    l->setString("Supercalifragilisticexpialidocious");
+    l->setDimensions(120, 0);
+    EXPECT_GE(l->getStringNumLines(), 3) << "a word longer than the line is broken";
+    EXPECT_LE(l->getTextWidth(), 120);
+    l->setString("");
+    EXPECT_EQ(l->getContentSize().height, 0);
+    EXPECT_EQ(l->getTexture(), nullptr);
+}
+
+TEST_F(LabelTest, AlignmentPlacesTheTextInsideItsBox) {
+    struct Case {
+        TextHAlignment align;
+        bool left, middle, right;
+    } cases[] = {{TextHAlignment::Left, true, false, false},
+                 {TextHAlignment::Center, false, true, false},
+                 {TextHAlignment::Right, false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.align));
+        Label* l = Label::createWithTTF("II", kFont, 40, {600, 0}, c.align);
+        l->setAnchorPoint({0, 0});
+        l->setPosition(100, 100);  // box 100..700
+        scene->addChild(l);
+        render();
+        const float top = 100 + l->getContentSize().height;
+        EXPECT_EQ(ink(100, 100, 200, top) > 0, c.left);
+        EXPECT_EQ(ink(350, 100, 450, top) > 0, c.middle);
+        EXPECT_EQ(ink(600, 100, 700, top) > 0, c.right);
+        l->removeFromParent();
+    }
+}
+
+TEST_F(LabelTest, TextColourAndNodeOpacityMultiply) {
+    Label* l = Label::createWithTTF("MMMM", kFont, 80);
+    l->setPosition(640, 360);
+    l->setTextColor({255, 0, 0, 255});
+    scene->addChild(l);
+    render();
+    // A pixel inside a thick stroke of the first M.
+    Color4B best{0, 0, 0, 0};
+    for (float x = 640 - l->getContentSize().width / 2; x < 640; x += 1) {
+        Color4B c = at(x, 360);
+        if (c.r > best.r) best = c;
+    }
+    EXPECT_GT(best.r, 240);
+    EXPECT_LT(best.g + best.b, 20);
+    l->setOpacity(128);
+    render();
+    int maxR = 0;
+    for (float x = 640 - l->getContentSize().width / 2; x < 640; x += 1) maxR = std::max(maxR, int(at(x, 360).r));
+    EXPECT_NEAR(maxR, 128, 8);
+    l->setTextColor({255, 0, 0, 0});
+    render();
+    EXPECT_EQ(ink(600, 340, 680, 380), 0) << "a see-through text colour";
+}
+
+TEST_F(LabelTest, RendersItsTextureOnlyWhenTheTextChanges) {
+    Label* l = Label::createWithTTF("1,000", kFont, 30);
+    scene->addChild(l);
+    for (int i = 0; i < 5; ++i) render();
+    EXPECT_EQ(l->renderCount(), 1);
+    l->setString("1,000");
+    l->setColor({10, 20, 30});
+    l->setTextColor({200, 100, 0, 255});  // tinted while drawing when there is no outline
+    l->setOpacity(100);
+    render();
+    EXPECT_EQ(l->renderCount(), 1);
+    l->setString("2,000");
+    l->setString("3,000");
+    render();
+    render();
+    EXPECT_EQ(l->renderCount(), 2) << "once per change that was drawn";
+    l->enableOutline({0, 0, 0, 255}, 2);
+    render();
+    EXPECT_EQ(l->renderCount(), 3);
+    l->setTextColor({255, 255, 255, 255});  // outlined text bakes its colour
+    render();
+    EXPECT_EQ(l->renderCount(), 4);
+}
+
+TEST_F(LabelTest, OutlineDrawsAroundTheGlyphs) {
+    Label* l = Label::createWithTTF("O", kFont, 80);
+    l->setTextColor({255, 255, 255, 255});
+    l->enableOutline({255, 0, 0, 255}, 4);
+    l->setPosition(640, 360);
+    scene->addChild(l);
+    render();
+    bool sawRed = false, sawWhite = false;
+    for (float x = 560; x < 720; x += 1) {
+        Color4B c = at(x, 360);
+        sawRed |= c.r > 200 && c.g < 60;
+        sawWhite |= c.r > 200 && c.g > 200;
+    }
+    EXPECT_TRUE(sawRed);
+    EXPECT_TRUE(sawWhite);
+}
+
+TEST_F(LabelTest, MissingFontIsLoggedOnceMeasuresNothingAndDrawsNothing) {
+    rt::LogCapture log;
+    Label* a = Label::createWithTTF("Deal", "no_such_font.ttf", 30);
+    Label* b = Label::createWithTTF("Stand", "no_such_font.ttf", 30);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(log.count("no_such_font.ttf"), 1);
+    EXPECT_EQ(a->getContentSize(), Size(0, 0));
+    EXPECT_EQ(a->debugText(), "Deal");
+    scene->addChild(a);
+    render();
+    EXPECT_EQ(drawCalls(), 0);
+}
+
+}  // namespace
