@@ -1,5 +1,6 @@
-// Cost of one store write against a real file: the typical set, and the worst single set in a run of
-// 10,000 (the one that would stall a frame), with checkpoints on the worker and, for comparison, inline.
+// Cost of one store write against a real file: the typical set, the worst single set in a run of 10,000
+// (the one that would stall a frame; checkpoints on the worker and, for comparison, inline), and sets
+// paced like the game's frames, where the worker's checkpoints run between them.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/store/KeyValueStore.h"
@@ -124,6 +126,39 @@ void BM_StoreSetRun10k_InlineCheckpoint(benchmark::State& state) {
     runOfSets(state, options);
 }
 BENCHMARK(BM_StoreSetRun10k_InlineCheckpoint)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The game's pattern at its busiest: a clump of sets in each 60 Hz frame, then a pause. Here the worker
+// does checkpoint (in the pauses) and restarts the log, so this is where its work could reach a set.
+void BM_StoreSetFramePaced(benchmark::State& state) {
+    constexpr int kFrames = 120;
+    const int setsPerFrame = static_cast<int>(state.range(0));
+    const auto keys = profileKeys();
+    std::vector<double> us;
+    std::uintmax_t walBytes = 0;
+    std::uint64_t checkpoints = 0;
+    for (auto _ : state) {
+        BenchDir dir;
+        eng::KeyValueStore store;
+        if (!openStore(state, store, dir)) return;
+        auto frameStart = Clock::now();
+        for (int f = 0; f < kFrames; ++f) {
+            for (int i = 0; i < setsPerFrame; ++i) {
+                auto t0 = Clock::now();
+                store.setInt(keys[static_cast<size_t>(i) % keys.size()], f);
+                us.push_back(micros(Clock::now() - t0));
+            }
+            frameStart += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(frameStart);
+            std::error_code ec;
+            walBytes = std::max(walBytes, std::filesystem::file_size(store.path() + "-wal", ec));
+        }
+        checkpoints += store.checkpointCount();
+    }
+    reportSpread(state, us);
+    state.counters["checkpoints"] = static_cast<double>(checkpoints);
+    state.counters["max_wal_kb"] = static_cast<double>(walBytes / 1024);
+}
+BENCHMARK(BM_StoreSetFramePaced)->Arg(20)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

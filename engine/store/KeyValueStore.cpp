@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -29,7 +30,8 @@ namespace {
 enum class Type : int { Int = 1, Float = 2, Double = 3, Bool = 4, String = 5 };
 
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 250;
+// Every set appends one page to the WAL; the profile is a few kilobytes, so small pages keep that cheap.
+const char* const kPageSizeSql = "PRAGMA page_size=1024";
 
 const char* const kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
@@ -86,6 +88,16 @@ bool schemaUsable(sqlite3* db, std::string& why) {
         return false;
     }
     return true;
+}
+
+// Busy handler of the writer. The locks it can meet are held for well under a millisecond (the
+// checkpoint worker's log restart, another process's commit), so it polls finely rather than sleeping
+// whole milliseconds as SQLite's own timeout does; it gives up after about a quarter of a second.
+int waitBriefly(void*, int count) {
+    if (count == 0) ENG_LOGD("store", "a write waits for another connection's lock");
+    if (count >= 300) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(count < 10 ? 20 : count < 50 ? 100 : 1000));
+    return 1;
 }
 
 bool transient(int rc) {
@@ -160,7 +172,7 @@ struct KeyValueStore::Impl {
         // Until the file has passed, closing must not checkpoint: that would write to it, and delete its log.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_busy_handler(db, waitBriefly, nullptr);
         if (sqlite3_db_readonly(db, "main") == 1) {
             why = "the file cannot be written";
             return fail(SQLITE_READONLY);
@@ -180,6 +192,8 @@ struct KeyValueStore::Impl {
             return fail(SQLITE_CORRUPT);
         }
 
+        // Takes effect only while the file is still empty, before the switch to WAL writes its header.
+        if ((rc = execSingle(db, kPageSizeSql)) != SQLITE_OK) return fail(rc);
         std::string mode;
         if ((rc = execSingle(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
         if (mode != "wal") {

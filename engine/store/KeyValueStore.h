@@ -30,9 +30,9 @@ class KeyValueStore {
 public:
     /// Knobs for tests and benchmarks; the game uses the defaults.
     struct Options {
-        /// The worker checkpoints once the main connection has made this many commits since the last one.
+        /// The worker checkpoints once this many commits are pending, at the writer's next pause.
         int commitsPerCheckpoint = 1000;
-        /// ...and at least this often while any commit is pending.
+        /// ...or once this much time has passed with fewer pending.
         std::chrono::milliseconds checkpointInterval{1000};
         /// False leaves SQLite's own automatic checkpoint on (inline, every 1,000 commits): for comparison.
         bool checkpointOnWorker = true;

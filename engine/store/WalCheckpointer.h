@@ -1,5 +1,5 @@
 // Keeps a store's write-ahead log short by checkpointing it from a worker thread over its own connection,
-// so the thread that writes never pays for copying the log back into the database file.
+// so the thread that writes never copies the log back into the database file nor waits for the disk.
 #pragma once
 
 #include <atomic>
@@ -19,9 +19,13 @@ public:
     WalCheckpointer(const WalCheckpointer&) = delete;
     WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
-    /// Opens a second connection to `dbPath` (already in WAL mode) and starts the worker. It runs a
-    /// passive checkpoint once `commitsPerCheckpoint` commits are pending, or every `interval` while any
-    /// are. False (logged) when the connection cannot be opened; nothing runs then.
+    /// The writer's pause that a checkpoint waits for.
+    static constexpr std::chrono::milliseconds kLull{4};
+
+    /// Opens a second connection to `dbPath` (already in WAL mode) and starts the worker. Once
+    /// `commitsPerCheckpoint` commits are pending, or `interval` has passed with any pending, it waits
+    /// for the writer to pause for kLull and runs a passive checkpoint. False (logged) when the
+    /// connection cannot be opened; nothing runs then.
     bool start(const std::string& dbPath, int commitsPerCheckpoint, std::chrono::milliseconds interval);
     /// Runs a last checkpoint for pending commits, joins the worker and closes its connection.
     void stop();
@@ -33,7 +37,13 @@ public:
 
 private:
     void run();
-    void checkpoint();
+    bool waitForLull(std::unique_lock<std::mutex>& lock);
+    enum class Outcome { CaughtUp, Overtaken, Failed };  // Overtaken: commits arrived while it ran
+
+    Outcome checkpoint();
+    void restartLog();
+
+    static constexpr int kMaxFollowUps = 3;
 
     void* db_ = nullptr;  // sqlite3*, kept opaque so this header stays free of SQLite
     std::string path_;
@@ -44,6 +54,7 @@ private:
     std::condition_variable wake_;
     bool stopping_ = false;  // guarded by mutex_
     std::atomic<std::uint32_t> pending_{0};
+    std::atomic<std::uint64_t> commits_{0};  // every commit ever noted; a lull is when it stands still
     std::atomic<std::uint64_t> done_{0};
     bool warnedFailure_ = false;  // worker thread only
 };

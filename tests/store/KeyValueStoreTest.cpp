@@ -314,28 +314,44 @@ TEST(KeyValueStore, WorkerCheckpointsKeepTheWalFromGrowing) {
     waitForCheckpointsToSettle(store);
     const auto walAfterSecond = std::filesystem::file_size(wal);
     EXPECT_GT(store.checkpointCount(), checkpointsAfterFirst);
-    // 3,000 more commits appended would add about 12 MB.
+    // 3,000 more commits appended to the log would add about 3 MB.
     EXPECT_LE(walAfterSecond, walAfterFirst + 64 * 1024) << "WAL was not restarted after a full checkpoint";
     EXPECT_EQ(log.count(eng::LogLevel::Error) + log.count(eng::LogLevel::Warn), 0) << log.all();
 }
 
-TEST(KeyValueStore, SharedStoreRunsInMemoryUntilOpenedAndWarnsOnce) {
+TEST(KeyValueStore, UseBeforeOpenRunsInMemoryAndWarnsOnce) {
     LogCapture log;
+    KeyValueStore store;
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_EQ(store.getInt("__money__key__", 2000), 2000);
+    store.setInt("__money__key__", 150);
+    store.setString("__name__key__", "early");
+    store.remove("__name__key__");
+    EXPECT_EQ(store.getInt("__money__key__", 2000), 150);
+    EXPECT_FALSE(store.contains("__name__key__"));
+    EXPECT_EQ(log.count(eng::LogLevel::Warn), 1) << log.all();
+    EXPECT_EQ(log.count(eng::LogLevel::Error), 0) << log.all();
+}
+
+// The process-wide store answers before open() (from memory), then from its file, and after close()
+// from memory again.
+TEST(KeyValueStore, SharedStoreWorksBeforeOpenAndPersistsAfter) {
+    LogCapture quiet;
     KeyValueStore& shared = KeyValueStore::shared();
     EXPECT_EQ(&shared, &KeyValueStore::shared());
     EXPECT_FALSE(shared.isPersistent());
     EXPECT_EQ(shared.getInt("__money__key__", 2000), 2000);
     shared.setInt("__money__key__", 150);
-    shared.setString("__name__key__", "early");
     EXPECT_EQ(shared.getInt("__money__key__", 2000), 150);
-    EXPECT_EQ(shared.getString("__name__key__", ""), "early");
-    EXPECT_EQ(log.count(eng::LogLevel::Warn), 1) << log.all();
 
     TempDir dir;
     ASSERT_TRUE(shared.open(dir.path()));
     EXPECT_TRUE(shared.isPersistent());
     EXPECT_EQ(shared.getInt("__money__key__", 2000), 2000) << "values from before open() are not carried over";
     shared.setInt("__money__key__", 99);
+    shared.close();
+    EXPECT_FALSE(shared.isPersistent());
+    EXPECT_EQ(shared.getInt("__money__key__", 2000), 2000);
     shared.close();
 
     KeyValueStore reopened;

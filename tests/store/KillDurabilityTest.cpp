@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "engine/store/KeyValueStore.h"
 #include "store/StoreTestSupport.h"
@@ -23,8 +24,13 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kCounter = "__counter__key__";
 constexpr const char* kEcho = "__echo__key__";  // written after the counter, so it trails it by at most one
 
+// Writes in clumps with pauses, like frames, so the worker checkpoints and restarts the log while the
+// kill can land.
 [[noreturn]] void childWrites(const std::string& dir, int reportFd) {
-    KeyValueStore store;
+    KeyValueStore::Options options;
+    options.commitsPerCheckpoint = 64;
+    options.checkpointInterval = std::chrono::milliseconds(20);
+    KeyValueStore store(options);
     if (!store.open(dir)) _exit(2);
     if (store.takeRecoveryNotice()) _exit(3);
     int i = store.getInt(kCounter, 0);
@@ -33,6 +39,7 @@ constexpr const char* kEcho = "__echo__key__";  // written after the counter, so
         store.setInt(kCounter, i);
         store.setString(kEcho, std::to_string(i));
         if (write(reportFd, &i, sizeof i) != sizeof i) _exit(4);
+        if (i % 40 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(6));
     }
 }
 
@@ -63,7 +70,7 @@ TEST(StoreDurability, EverySetThatReturnedSurvivesSigkill) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
-    // From a moment inside the first sets to well past several worker checkpoints (every 1,000 commits).
+    // From a moment inside the first sets to well past several checkpoints.
     std::uniform_int_distribution<int> killAfterUs(0, 150000);
 
     int confirmed = 0;  // the last value a child reported as returned
