@@ -45,7 +45,7 @@ TEST_F(SoundTest, FreshProfilePlaysWithPlainParameters) {
     int id = Manager::playSoundEffect(ZRSoundGameWin);
     EXPECT_GT(id, 0);
     ASSERT_EQ(count(Kind::Play), 1);
-    const eng::AudioCall& call = audio().recordedCalls().back();
+    const eng::AudioCall call = audio().recordedCalls().back();
     EXPECT_NE(call.path.find("game_win.mp3"), std::string::npos);
     EXPECT_FALSE(call.params.loop);
     EXPECT_FLOAT_EQ(call.params.pitch, 1);
