@@ -1,9 +1,14 @@
 // The toast's place, life and wrapping; the loading indicator stays single.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/Manager.h"
 #include "engine/base/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/render/Label.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -11,7 +16,8 @@ namespace {
 class MessagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::FileUtils::getInstance().addSearchPath("res/fonts");
+        for (const char* p : {"res/fonts", "res/plist", "res/texture"}) eng::FileUtils::getInstance().addSearchPath(p);
+        eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("dialog_material.plist");
         scene = eng::Scene::create();
         mainLayer = eng::Layer::create();
         scene->addChild(mainLayer);
@@ -83,4 +89,21 @@ TEST_F(MessagesTest, IndicatorOutlivingItsSceneIsForgottenSafely) {
     step(2);  // the old scene and its children are gone
     Manager::hideLoading();
     EXPECT_FALSE(Manager::isLoadingShown());
+}
+
+// With BLACKJACK_SHOTS=DIR, writes pictures of a toast and the spinner over the table for review.
+TEST_F(MessagesTest, PicturesForReview) {
+    const char* dir = std::getenv("BLACKJACK_SHOTS");
+    if (!dir) GTEST_SKIP() << "set BLACKJACK_SHOTS to write the pictures";
+    if (eng::Sprite* bg = eng::Sprite::create("bg_table.png")) {
+        bg->setAnchorPoint({0, 0});
+        mainLayer->addChild(bg, -1);
+    }
+    Manager::displayMessage("You get 1,000 dollar!");
+    step(30);
+    EXPECT_TRUE(eng::saveScreenshot(*eng::Director::getInstance(), std::string(dir) + "/toast.png"));
+    step(60);
+    Manager::showLoading();
+    step(40);
+    EXPECT_TRUE(eng::saveScreenshot(*eng::Director::getInstance(), std::string(dir) + "/loading.png"));
 }
