@@ -18,6 +18,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The rewarded-video plugin is initialised first, once it exists.
     eng::Director* director = eng::Director::getInstance();
     if (!director->getView()) director->setView(eng::OffscreenView::create({1280, 720}));
+    director->getView()->setTitle(app::kAppName);
     director->setAnimationInterval(1.0f / 60);
     director->setDesignResolutionSize(1280, 720, eng::ResolutionPolicy::ShowAll);
     for (const char* path : {"res", "res/armature", "res/csb", "res/fonts", "res/plist", "res/texture", "res/music"})

@@ -9,11 +9,16 @@ namespace eng {
 float applyArmatureEase(ArmatureEase ease, float u) {
     u = std::clamp(u, 0.0f, 1.0f);
     switch (ease) {
-        case ArmatureEase::Linear: return u;
-        case ArmatureEase::In: return u * u;
-        case ArmatureEase::Out: return 1 - (1 - u) * (1 - u);
-        case ArmatureEase::InOut: return 0.5f - 0.5f * std::cos(u * 3.14159265358979323846f);
-        case ArmatureEase::Step: return u >= 1 ? 1.0f : 0.0f;
+        case ArmatureEase::Linear:
+            return u;
+        case ArmatureEase::In:
+            return u * u;
+        case ArmatureEase::Out:
+            return 1 - (1 - u) * (1 - u);
+        case ArmatureEase::InOut:
+            return 0.5f - 0.5f * std::cos(u * 3.14159265358979323846f);
+        case ArmatureEase::Step:
+            return u >= 1 ? 1.0f : 0.0f;
     }
     return u;
 }
@@ -23,8 +28,7 @@ float sampleKeyframes(const std::vector<Keyframe>& keys, float time, float fallb
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     // The first keyframe later than `time`; the segment starts at the one before it.
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const Keyframe& k) { return t < k.time; });
+    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& a = *(next - 1);
     const Keyframe& b = *next;
     const float span = b.time - a.time;

@@ -65,7 +65,8 @@ void ArmatureDataManager::registerFile(const std::string& path, const Parsed& pa
     auto& names = namesOfFile_[path];
     for (const auto& arm : parsed.armatures) {
         if (armatures_.count(arm->name))
-            ENG_LOGW("armature", "armature \"%s\" of %s replaces the one loaded earlier", arm->name.c_str(), path.c_str());
+            ENG_LOGW("armature", "armature \"%s\" of %s replaces the one loaded earlier", arm->name.c_str(),
+                     path.c_str());
         armatures_[arm->name] = arm;
         names.push_back(arm->name);
     }
@@ -117,9 +118,8 @@ void ArmatureDataManager::workerLoop() {
         }
         auto parsed = std::make_shared<Parsed>(readAndParse(job.path));
         if (Director* director = Director::getInstanceIfAlive()) {
-            director->getScheduler().performInMainThread([this, job, parsed]() {
-                finishAsync(job.path, std::move(*parsed), job.callback);
-            });
+            director->getScheduler().performInMainThread(
+                [this, job, parsed]() { finishAsync(job.path, std::move(*parsed), job.callback); });
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -86,9 +86,11 @@ struct Reader {
     bool ease(const json& j, ArmatureEase& out, const std::string& where) {
         std::string name = "linear";
         if (!string(j, "ease", name, where, false)) return false;
-        static const std::pair<const char*, ArmatureEase> names[] = {
-            {"linear", ArmatureEase::Linear}, {"easeIn", ArmatureEase::In},  {"easeOut", ArmatureEase::Out},
-            {"easeInOut", ArmatureEase::InOut}, {"step", ArmatureEase::Step}};
+        static const std::pair<const char*, ArmatureEase> names[] = {{"linear", ArmatureEase::Linear},
+                                                                     {"easeIn", ArmatureEase::In},
+                                                                     {"easeOut", ArmatureEase::Out},
+                                                                     {"easeInOut", ArmatureEase::InOut},
+                                                                     {"step", ArmatureEase::Step}};
         for (const auto& [n, e] : names) {
             if (name == n) {
                 out = e;
@@ -169,7 +171,8 @@ struct Reader {
         const std::string at = "armature \"" + arm.name + "\"";
         if (!pair(j, "size", arm.size.width, arm.size.height, at)) return false;
         auto bones = j.find("bones");
-        if (bones == j.end() || !bones->is_array() || bones->empty()) return fail(at, "\"bones\" must list at least one bone");
+        if (bones == j.end() || !bones->is_array() || bones->empty())
+            return fail(at, "\"bones\" must list at least one bone");
         for (const json& b : *bones) {
             BoneData bone;
             if (!this->bone(b, arm, bone, at)) return false;

@@ -45,9 +45,10 @@ bool AudioEngine::isSilent() const { return dynamic_cast<const SilentAudioBacken
 
 const char* AudioEngine::backendName() const { return backend_->name(); }
 
-std::vector<AudioCall> AudioEngine::recordedCalls() const {
+const std::vector<AudioCall>& AudioEngine::recordedCalls() const {
+    static const std::vector<AudioCall> none;
     auto* silent = dynamic_cast<const SilentAudioBackend*>(backend_.get());
-    return silent ? silent->calls() : std::vector<AudioCall>{};
+    return silent ? silent->calls() : none;
 }
 
 void AudioEngine::clearRecordedCalls() {

@@ -51,8 +51,9 @@ public:
     bool isSilent() const;
     /// The back end's short name; the device back end's before it is opened.
     const char* backendName() const;
-    /// Calls that reached the silent back end since it was installed (empty with the device).
-    std::vector<AudioCall> recordedCalls() const;
+    /// Calls that reached the silent back end since it was installed (empty with the device). The
+    /// reference stays valid until the next call into the engine.
+    const std::vector<AudioCall>& recordedCalls() const;
     void clearRecordedCalls();
     /// Closes the device and frees every sound (before SDL shuts down). Silent afterwards.
     void shutdown();

@@ -1,7 +1,6 @@
 // The silent back end: effect state without sound, and the record of calls.
 #include "engine/audio/SilentAudioBackend.h"
 
-
 namespace eng {
 
 void SilentAudioBackend::record(AudioCall call) {

@@ -15,9 +15,9 @@ namespace eng {
 struct AudioCall {
     enum class Kind { Play, Stop, StopAll, PauseAll, ResumeAll, Preload, Unload };
     Kind kind;
-    int id = 0;            // Play, Stop
-    std::string path;      // Play, Preload, Unload (full path)
-    EffectParams params;   // Play
+    int id = 0;           // Play, Stop
+    std::string path;     // Play, Preload, Unload (full path)
+    EffectParams params;  // Play
 };
 
 class SilentAudioBackend : public AudioBackend {

@@ -35,6 +35,8 @@ public:
     /// Size in pixels.
     virtual Size getFrameSize() const = 0;
     virtual std::string getTitle() const { return {}; }
+    /// The window's title; views without one ignore it.
+    virtual void setTitle(const std::string& title) {}
     /// True for a window the player sees (false when headless).
     virtual bool isOnScreen() const { return false; }
 };

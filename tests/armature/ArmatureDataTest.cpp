@@ -108,10 +108,10 @@ TEST(ArmaturePose, FollowsTheKeyframesAtGivenTimes) {
     };
     const float halfSine = 45.0f * (1 - std::cos(3.14159265f * 0.25f));  // easeInOut at a quarter
     const Case cases[] = {
-        {body, 0.0f, 100, 0, 255},   {body, 0.5f, 150, 0, 255},  {body, 1.0f, 200, 0, 255},
-        {body, 1.5f, 150, 0, 255},   {body, 9.0f, 100, 0, 255},  {body, -1.0f, 100, 0, 255},
+        {body, 0.0f, 100, 0, 255},       {body, 0.5f, 150, 0, 255}, {body, 1.0f, 200, 0, 255},
+        {body, 1.5f, 150, 0, 255},       {body, 9.0f, 100, 0, 255}, {body, -1.0f, 100, 0, 255},
         {limb, 0.5f, 30, halfSine, 255}, {limb, 1.0f, 30, 45, 255}, {limb, 2.0f, 30, 90, 255},
-        {marker, 0.99f, 0, 0, 255},  {marker, 1.0f, 0, 0, 0},    {marker, 1.5f, 0, 0, 0},
+        {marker, 0.99f, 0, 0, 255},      {marker, 1.0f, 0, 0, 0},   {marker, 1.5f, 0, 0, 0},
     };
     for (const Case& c : cases) {
         BonePose p = arm->poseAt(wave, c.bone, c.time);
@@ -138,7 +138,8 @@ TEST(ArmaturePose, EasesMapTheUnitInterval) {
         {ArmatureEase::InOut, 0.5f, 0.5f},    {ArmatureEase::Step, 0.99f, 0.0f}, {ArmatureEase::Step, 1.0f, 1.0f},
         {ArmatureEase::In, 1.5f, 1.0f},       {ArmatureEase::Out, -1.0f, 0.0f},
     };
-    for (const Case& c : cases) EXPECT_NEAR(eng::applyArmatureEase(c.ease, c.u), c.want, 1e-6) << int(c.ease) << " " << c.u;
+    for (const Case& c : cases)
+        EXPECT_NEAR(eng::applyArmatureEase(c.ease, c.u), c.want, 1e-6) << int(c.ease) << " " << c.u;
 }
 
 }  // namespace

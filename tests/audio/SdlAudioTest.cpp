@@ -1,8 +1,7 @@
 // The SDL2_mixer back end against SDL's disk driver, which writes the mixed output to a file, so
 // pan, gain and pitch are checked on the samples that would reach the speakers.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -75,7 +74,7 @@ protected:
     std::unique_ptr<SdlAudio> audio;
 };
 
-#define OPEN_OR_SKIP(file)                                                                          \
+#define OPEN_OR_SKIP(file) \
     if (!openDevice(file)) GTEST_SKIP() << "SDL has no disk audio driver: " << audio->error()
 
 TEST_F(SdlAudioTest, PanAndGainShapeTheMixedOutput) {
@@ -158,7 +157,8 @@ TEST(SdlAudioPan, GainsPerSide) {
         float pan;
         uint8_t left, right;
     };
-    for (const Case& c : {Case{0, 255, 255}, Case{-1, 255, 0}, Case{1, 0, 255}, Case{0.5f, 128, 255}, Case{-7, 255, 0}}) {
+    for (const Case& c :
+         {Case{0, 255, 255}, Case{-1, 255, 0}, Case{1, 0, 255}, Case{0.5f, 128, 255}, Case{-7, 255, 0}}) {
         uint8_t l = 0, r = 0;
         SdlAudio::panGains(c.pan, l, r);
         EXPECT_EQ(l, c.left) << "pan " << c.pan;

@@ -1,11 +1,374 @@
-// Placeholder until the window back end lands: reports that no window can be opened.
+// The window loop on SDL2: event translation, frame timing, drawing and the run's set-up and
+// tear-down.
 #include "engine/backend/sdl/SdlApp.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "engine/app/Application.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/base/Log.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Director.h"
 
 namespace eng::sdl {
-int runWindowed(Application&, const RunOptions&) {
-    ENG_LOGW("window", "this build has no window back end yet");
-    return -1;
+namespace {
+
+constexpr int kMouseTouchId = 0;
+constexpr double kMaxFrameSeconds = 0.1;  // a stall (a dragged window, a debugger) is not replayed
+constexpr int kIdleWaitMs = 100;
+
+double secondsBetween(uint64_t from, uint64_t to) { return double(to - from) / double(SDL_GetPerformanceFrequency()); }
+
+/// SDL falls back to drivers that open nothing a player can see; those mean "no display" unless the
+/// user asked for them by name.
+bool isInvisibleDriver(const char* driver) {
+    if (!driver) return true;
+    const bool invisible =
+        std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return invisible && !(asked && std::strcmp(asked, driver) == 0);
 }
+
+std::optional<KeyCode> keyFor(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::Back;
+        case SDLK_MENU:
+        case SDLK_APPLICATION:
+            return KeyCode::Menu;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Enter;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        default:
+            return std::nullopt;
+    }
+}
+
+/// Starts SDL video on the display the environment names. An X server sometimes refuses a
+/// connection made right after another closed, so a refused start is retried a few times before
+/// it counts as no display.
+bool initVideo() {
+    const bool userChose = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    const bool x11Only = !userChose && std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    // Without a Wayland session, probing for one only prints complaints.
+    if (x11Only) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (attempt > 0) SDL_Delay(50);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        if (userChose) break;
+    }
+    return false;
+}
+
+void requestGLAttributes(const GLContextAttrs& a) {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+}
+
+}  // namespace
+
+SdlApp::SdlApp(Application& app, const RunOptions& options) : app_(app), options_(options) {}
+
+SdlApp::~SdlApp() {
+    Director* director = Director::getInstanceIfAlive();
+    if (director && window_ && director->getView() == window_.get()) director->setView(nullptr);
+    renderer_.reset();
+    if (window_) window_->close();
+    window_ = nullptr;
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SdlApp::OpenResult SdlApp::open() {
+    // Without either variable SDL would probe its fallbacks, and some print their own complaints.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        ENG_LOGW("window", "no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return OpenResult::NoDisplay;
+    }
+    if (!initVideo()) {
+        ENG_LOGW("window", "no display: %s", SDL_GetError());
+        return OpenResult::NoDisplay;
+    }
+    videoInit_ = true;
+    if (isInvisibleDriver(SDL_GetCurrentVideoDriver()) || SDL_GetNumVideoDisplays() < 1) {
+        ENG_LOGW("window", "no display (SDL video driver \"%s\")", SDL_GetCurrentVideoDriver());
+        return OpenResult::NoDisplay;
+    }
+    // The attributes only take effect if set before the window exists.
+    app_.initGLContextAttrs();
+    requestGLAttributes(Application::getGLContextAttrs());
+
+    SDL_Rect usable{0, 0, 0, 0};
+    Size usableSize;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) usableSize = {float(usable.w), float(usable.h)};
+    window_ = SdlWindow::create(kDefaultWindowTitle, initialWindowSize(usableSize));
+    if (!window_) return OpenResult::Failed;
+    renderer_ = SdlRenderer::createForWindow(window_->sdlWindow(), true, true);
+    if (!renderer_) return OpenResult::Failed;
+    SDL_RendererInfo info;
+    vsync_ = SDL_GetRendererInfo(renderer_->sdlRenderer(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    ENG_LOGI("window", "%dx%d window, %s renderer%s", int(window_->getFrameSize().width),
+             int(window_->getFrameSize().height), renderer_->driverName().c_str(), vsync_ ? " with vsync" : "");
+    Director::getInstance()->setView(window_.get());
+    return OpenResult::Opened;
+}
+
+bool SdlApp::loadScript() {
+    haveScript_ = !options_.scriptPath.empty();
+    scriptDone_ = !haveScript_;
+    if (haveScript_ && !script_.loadFile(options_.scriptPath)) {
+        error_ = script_.error();
+        return false;
+    }
+    return true;
+}
+
+bool SdlApp::launch() {
+    if (!app_.applicationDidFinishLaunching()) {
+        ENG_LOGE("runner", "the game failed to launch");
+        return false;
+    }
+    // The launch may have changed the design size; fit it to the window as it is now.
+    Director::getInstance()->updateViewport();
+    if (window_) window_->show();
+    lastTick_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void SdlApp::finish(int code) {
+    if (!ended_) exitCode_ = code;
+    ended_ = true;
+}
+
+bool SdlApp::runOnce() {
+    if (ended_) return false;
+    Director* director = Director::getInstance();
+    SDL_Event e;
+    if (!director->isAnimating()) {
+        // Stopped (in the background): sleep in the event queue instead of spinning.
+        if (SDL_WaitEventTimeout(&e, kIdleWaitMs)) handleEvent(e);
+        while (!ended_ && SDL_PollEvent(&e)) handleEvent(e);
+        if (needsRedraw_ && !background_) draw();
+        lastTick_ = SDL_GetPerformanceCounter();  // the stopped time is not one long frame
+        return !ended_;
+    }
+    const uint64_t frameStart = SDL_GetPerformanceCounter();
+    while (!ended_ && SDL_PollEvent(&e)) handleEvent(e);
+    if (ended_) return false;
+    frame();
+    if (ended_) return false;
+    draw();
+    pace(frameStart);
+    return !ended_;
+}
+
+void SdlApp::frame() {
+    Director* director = Director::getInstance();
+    if (options_.frames && frames_ >= *options_.frames) return finish(0);
+    if (!scriptDone_) {
+        ScriptRunner::Status s = script_.beforeFrame();
+        if (s == ScriptRunner::Status::Failed) {
+            error_ = script_.error();
+            std::fprintf(stderr, "%s\n", error_.c_str());
+            return finish(2);
+        }
+        if (s == ScriptRunner::Status::Finished || script_.quitRequested()) {
+            scriptDone_ = true;
+            // As headless: the last command ends the run unless --frames asks for more.
+            if (!options_.frames || script_.quitRequested()) return finish(0);
+        }
+    }
+    if (director->isEnding()) return finish(0);
+    const uint64_t now = SDL_GetPerformanceCounter();
+    double dt = fixedStep_ ? double(*fixedStep_) : secondsBetween(lastTick_, now);
+    if (frames_ == 0 && !fixedStep_) dt = director->getAnimationInterval();
+    lastTick_ = now;
+    director->mainLoop(float(std::clamp(dt, 0.0, kMaxFrameSeconds)));
+    ++frames_;
+    if (director->isEnding()) finish(0);
+}
+
+void SdlApp::draw() {
+    needsRedraw_ = false;
+    if (renderer_) renderer_->renderScene(*Director::getInstance(), false);
+}
+
+void SdlApp::pace(uint64_t frameStart) {
+    if (fixedStep_) return;
+    const double interval = Director::getInstance()->getAnimationInterval();
+    const double spent = secondsBetween(frameStart, SDL_GetPerformanceCounter());
+    // Trust vsync only when presenting actually waited; a hidden or occluded window often does not.
+    if (vsync_ && spent >= interval * 0.5) return;
+    if (spent < interval) std::this_thread::sleep_for(std::chrono::duration<double>(interval - spent));
+}
+
+void SdlApp::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    cancelTouch();
+    app_.applicationDidEnterBackground();
+}
+
+void SdlApp::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    app_.applicationWillEnterForeground();
+    needsRedraw_ = true;
+    lastTick_ = SDL_GetPerformanceCounter();
+}
+
+void SdlApp::cancelTouch() {
+    if (!touchDown_) return;
+    touchDown_ = false;
+    Director::getInstance()->getEventDispatcher().dispatchTouchCancelled(kMouseTouchId, Vec2{});
+}
+
+std::optional<Vec2> SdlApp::eventToFrame(int x, int y) const {
+    if (!window_ || !window_->sdlWindow()) return std::nullopt;
+    return windowToPixel({float(x), float(y)}, window_->getWindowSize(), window_->getFrameSize());
+}
+
+void SdlApp::handleMouseButton(const SDL_Event& e, bool down) {
+    if (e.button.button != SDL_BUTTON_LEFT || background_) return;
+    if (window_ && e.button.windowID != window_->windowId()) return;
+    auto pixel = eventToFrame(e.button.x, e.button.y);
+    if (!pixel) return;
+    Director* director = Director::getInstance();
+    EventDispatcher& events = director->getEventDispatcher();
+    if (down) {
+        if (touchDown_) return;
+        auto design = director->frameToDesign(*pixel);
+        if (!design) return;  // a press in the letterbox borders
+        touchDown_ = true;
+        events.dispatchTouchBegan(kMouseTouchId, *design);
+    } else if (touchDown_) {
+        touchDown_ = false;
+        events.dispatchTouchEnded(kMouseTouchId,
+                                  frameToDesignClamped(director->getViewport(), director->getDesignSize(), *pixel));
+    }
+}
+
+void SdlApp::handleMouseMotion(const SDL_Event& e) {
+    if (!touchDown_ || background_) return;
+    auto pixel = eventToFrame(e.motion.x, e.motion.y);
+    if (!pixel) return;
+    Director* director = Director::getInstance();
+    director->getEventDispatcher().dispatchTouchMoved(
+        kMouseTouchId, frameToDesignClamped(director->getViewport(), director->getDesignSize(), *pixel));
+}
+
+void SdlApp::handleKey(const SDL_Event& e, bool down) {
+    const SDL_Keycode sym = e.key.keysym.sym;
+    const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+    if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+        if (down && !e.key.repeat && window_) window_->toggleFullscreen();
+        return;
+    }
+    if (e.key.repeat) return;  // holding a key is one press, then one release
+    if (auto code = keyFor(sym)) Director::getInstance()->getEventDispatcher().dispatchKey(*code, down);
+}
+
+void SdlApp::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            finish(0);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            enterBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            enterForeground();
+            break;
+        case SDL_WINDOWEVENT:
+            if (window_ && e.window.windowID != window_->windowId()) break;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    Director::getInstance()->updateViewport();
+                    needsRedraw_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    needsRedraw_ = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    enterBackground();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    enterForeground();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    cancelTouch();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    finish(0);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            handleMouseButton(e, true);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            handleMouseButton(e, false);
+            break;
+        case SDL_MOUSEMOTION:
+            handleMouseMotion(e);
+            break;
+        case SDL_KEYDOWN:
+            handleKey(e, true);
+            break;
+        case SDL_KEYUP:
+            handleKey(e, false);
+            break;
+        default:
+            break;
+    }
+}
+
+int runWindowed(Application& app, const RunOptions& options) {
+    int code = 0;
+    {
+        SdlApp loop(app, options);
+        if (!loop.loadScript()) {
+            std::fprintf(stderr, "%s\n", loop.error().c_str());
+            return 2;
+        }
+        switch (loop.open()) {
+            case SdlApp::OpenResult::NoDisplay:
+                return -1;
+            case SdlApp::OpenResult::Failed:
+                return 1;
+            case SdlApp::OpenResult::Opened:
+                break;
+        }
+        AudioEngine::getInstance().useDeviceBackend();
+        if (!loop.launch()) {
+            code = 1;
+        } else {
+            while (loop.runOnce()) {
+            }
+            code = loop.exitCode();
+        }
+        // The scene's nodes may still hold sounds; stop them while the device is there.
+        AudioEngine::getInstance().shutdown();
+    }
+    return code;
+}
+
 }  // namespace eng::sdl

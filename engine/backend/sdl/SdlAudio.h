@@ -60,11 +60,11 @@ private:
     bool ownsSubsystem_ = false;
     bool warnedFormat_ = false;
     std::string error_;
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;           // full path -> as decoded
-    std::unordered_map<std::string, Mix_Chunk*> pitched_;          // path + '#' + pitch% -> resampled
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;                   // full path -> as decoded
+    std::unordered_map<std::string, Mix_Chunk*> pitched_;                  // path + '#' + pitch% -> resampled
     std::unordered_map<std::string, std::vector<std::string>> pitchedOf_;  // path -> its pitched keys
-    std::vector<int> channelIds_;                                   // mixer channel -> play id (0 none)
-    std::unordered_map<int, int> channelOf_;                        // play id -> mixer channel
+    std::vector<int> channelIds_;                                          // mixer channel -> play id (0 none)
+    std::unordered_map<int, int> channelOf_;                               // play id -> mixer channel
 };
 
 }  // namespace eng::sdl

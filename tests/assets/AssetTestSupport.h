@@ -1,0 +1,108 @@
+// Shared set-up of the asset tests: the game's search paths and font, the seven sprite sheets, a
+// node-path lookup that walks child names the way the screens do, and a log capture.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameAssetNames.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/Text.h"
+
+namespace assets {
+
+/// The game's search paths (appended once, like the launch does) and its default font.
+inline void useGameSearchPaths() {
+    auto& fu = eng::FileUtils::getInstance();
+    for (const std::string& p : searchPaths()) {
+        const auto& have = fu.getSearchPaths();
+        bool present = std::any_of(have.begin(), have.end(), [&](const std::string& h) {
+            return h == p || (h.size() > p.size() && h.compare(h.size() - p.size(), p.size(), p) == 0 &&
+                              h[h.size() - p.size() - 1] == '/');
+        });
+        if (!present) fu.addSearchPath(p);
+    }
+    eng::Text::setDefaultFontName(kFont);
+}
+
+/// Adds the seven sheets to the sprite-frame cache; the names of the sheets that failed.
+inline std::vector<std::string> loadSpriteSheets() {
+    std::vector<std::string> failed;
+    for (const std::string& sheet : spriteSheets())
+        if (!eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet + ".plist")) failed.push_back(sheet);
+    return failed;
+}
+
+/// The node at `path` (child names joined by '/') under `root`, or null; `missingAt` names the first
+/// step that was not found.
+inline eng::Node* findPath(eng::Node* root, const std::string& path, std::string* missingAt = nullptr) {
+    eng::Node* at = root;
+    std::stringstream steps(path);
+    std::string step, walked;
+    while (at && std::getline(steps, step, '/')) {
+        walked += (walked.empty() ? "" : "/") + step;
+        at = at->getChildByName(step);
+        if (!at && missingAt) *missingAt = walked;
+    }
+    return at;
+}
+
+inline bool isKind(eng::Node* n, Kind k) {
+    switch (k) {
+        case Kind::Node: return n != nullptr;
+        case Kind::Sprite: return dynamic_cast<eng::Sprite*>(n) != nullptr;
+        case Kind::Text: return dynamic_cast<eng::Text*>(n) != nullptr;
+        case Kind::Button: return dynamic_cast<eng::Button*>(n) != nullptr;
+        case Kind::ImageView: return dynamic_cast<eng::ImageView*>(n) != nullptr;
+        case Kind::LoadingBar: return dynamic_cast<eng::LoadingBar*>(n) != nullptr;
+        case Kind::Layout: return dynamic_cast<eng::Layout*>(n) != nullptr;
+        case Kind::ListView: return dynamic_cast<eng::ListView*>(n) != nullptr;
+        case Kind::PageView: return dynamic_cast<eng::PageView*>(n) != nullptr;
+    }
+    return false;
+}
+
+/// Collects warnings and errors while alive (the layout reader reports missing pictures as warnings).
+struct LogProblems {
+    std::vector<std::string> lines;
+    LogProblems() {
+        eng::log::setSink([this](eng::LogLevel level, const std::string& line) {
+            if (level >= eng::LogLevel::Warn) lines.push_back(line);
+        });
+    }
+    ~LogProblems() { eng::log::setSink({}); }
+    std::string str() const {
+        std::string out;
+        for (const auto& l : lines) out += "\n  " + l;
+        return out;
+    }
+};
+
+/// Search paths, font and sheets for every test of the binary.
+class AssetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        useGameSearchPaths();
+        sheetFailures() = loadSpriteSheets();
+    }
+    static std::vector<std::string>& sheetFailures() {
+        static std::vector<std::string> failed;
+        return failed;
+    }
+};
+
+}  // namespace assets

@@ -1,0 +1,305 @@
+// The window loop on a real X display (Xvfb): the window it opens, touches from pushed mouse
+// events through the letterbox, Escape as the back key, minimise and restore, closing, drawing,
+// frame timing, and whole windowed runs with --frames and --script.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "WindowTestApp.h"
+#include "XvfbDisplay.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/sdl/SdlApp.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/base/Log.h"
+
+using eng::Director;
+using eng::sdl::SdlApp;
+using windowtest::Heard;
+
+namespace {
+
+class WindowLoopTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { display = new windowtest::XvfbDisplay(); }
+    static void TearDownTestSuite() {
+        delete display;
+        display = nullptr;
+    }
+    void SetUp() override {
+        if (!display->available()) GTEST_SKIP() << "no X display and Xvfb could not be started";
+    }
+    void TearDown() override {
+        loop.reset();
+        Director::getInstance()->reset();
+    }
+    /// Opens and launches a window loop stepping a fixed 1/60 s per frame.
+    void start(eng::RunOptions options = {}) {
+        loop = std::make_unique<SdlApp>(app, options);
+        ASSERT_EQ(loop->open(), SdlApp::OpenResult::Opened);
+        ASSERT_TRUE(loop->loadScript());
+        ASSERT_TRUE(loop->launch());
+        loop->setFixedStep(1.0f / 60);
+        ASSERT_TRUE(loop->runOnce());
+    }
+    uint32_t windowId() const { return loop->window()->windowId(); }
+    void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    void mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = windowId();
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.windowID = windowId();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        push(e);
+    }
+    void key(Uint32 type, SDL_Keycode sym, bool repeat = false, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = windowId();
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        push(e);
+    }
+    void windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = windowId();
+        e.window.event = what;
+        push(e);
+    }
+    /// Resizes the window and runs the loop until the director's viewport has followed.
+    void resizeTo(int w, int h) {
+        loop->window()->setWindowSize({float(w), float(h)});
+        for (int i = 0; i < 200; ++i) {
+            loop->runOnce();
+            if (Director::getInstance()->getViewport() == eng::computeShowAll({float(w), float(h)}, {1280, 720}))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        FAIL() << "the viewport did not follow the resize to " << w << "x" << h;
+    }
+    void expectHeard(size_t index, const char* what, eng::Vec2 at) {
+        ASSERT_GT(app.heard.size(), index) << "nothing heard at " << index;
+        EXPECT_EQ(app.heard[index].what, what) << index;
+        // Mouse positions are whole window pixels: one is 1.44 design units at this size.
+        EXPECT_NEAR(app.heard[index].at.x, at.x, 1.5) << what;
+        EXPECT_NEAR(app.heard[index].at.y, at.y, 1.5) << what;
+    }
+
+    static windowtest::XvfbDisplay* display;
+    windowtest::WindowTestApp app;
+    std::unique_ptr<SdlApp> loop;
+};
+windowtest::XvfbDisplay* WindowLoopTest::display = nullptr;
+
+TEST_F(WindowLoopTest, OpensTheWindowBeforeLaunchWithTheRequestedGLAttributes) {
+    start();
+    eng::sdl::SdlWindow* window = loop->window();
+    EXPECT_EQ(Director::getInstance()->getView(), window) << "the launch finds the window already there";
+    EXPECT_FALSE(app.viewExistedAtGLAttrs) << "GL attributes are asked for before the window exists";
+    int stencil = 0, depth = 0, red = 0;
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+    SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &red);
+    EXPECT_EQ(stencil, 8);
+    EXPECT_EQ(depth, 24);
+    EXPECT_EQ(red, 8);
+    EXPECT_EQ(window->getTitle(), "Blackjack");
+    EXPECT_STREQ(SDL_GetWindowTitle(window->sdlWindow()), "Blackjack");
+    EXPECT_EQ(window->getFrameSize(), eng::Size(1280, 720));
+    EXPECT_TRUE(window->isOnScreen());
+    EXPECT_TRUE(SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_RESIZABLE);
+}
+
+TEST_F(WindowLoopTest, MouseBecomesTouchZeroInDesignCoordinatesThroughTheLetterbox) {
+    start();
+    resizeTo(1000, 500);  // 2:1: scale 500/720, the design area from x = 55.6 to 944.4
+    const float s = 500.0f / 720;
+    const float left = (1000 - 1280 * s) / 2;
+    mouse(SDL_MOUSEBUTTONDOWN, 20, 250);  // in the left border
+    mouse(SDL_MOUSEBUTTONUP, 20, 250);
+    loop->runOnce();
+    EXPECT_TRUE(app.heard.empty()) << "a press in the border is ignored, and so is its release";
+
+    mouse(SDL_MOUSEBUTTONDOWN, 500, 250);
+    mouse(SDL_MOUSEMOTION, int(left + 320 * s), 125);
+    mouse(SDL_MOUSEMOTION, 990, -40);    // out of the design area and the window: clamped
+    mouse(SDL_MOUSEBUTTONUP, 998, 530);  // released below the window (the mouse is captured)
+    loop->runOnce();
+    ASSERT_EQ(app.heard.size(), 4u);
+    expectHeard(0, "began", {640, 360});
+    expectHeard(1, "moved", {320, 540});
+    expectHeard(2, "moved", {1280, 720});
+    expectHeard(3, "ended", {1280, 0});
+    EXPECT_FALSE(Director::getInstance()->getEventDispatcher().hasActiveTouch(0));
+}
+
+TEST_F(WindowLoopTest, EscapeIsTheBackKeyPressedOnceAndReleased) {
+    start();
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    key(SDL_KEYDOWN, SDLK_ESCAPE, /*repeat=*/true);
+    key(SDL_KEYDOWN, SDLK_ESCAPE, /*repeat=*/true);
+    loop->runOnce();
+    ASSERT_EQ(app.heard.size(), 1u) << "holding the key is one press";
+    EXPECT_EQ(app.heard[0].what, "keydown");
+    EXPECT_EQ(app.heard[0].key, int(eng::KeyCode::Back));
+    key(SDL_KEYUP, SDLK_ESCAPE);
+    loop->runOnce();
+    ASSERT_EQ(app.heard.size(), 2u);
+    EXPECT_EQ(app.heard[1].what, "keyup");
+    EXPECT_EQ(app.heard[1].key, 6);
+}
+
+TEST_F(WindowLoopTest, F11AndAltEnterToggleBorderlessFullScreenWithoutReachingTheGame) {
+    start();
+    key(SDL_KEYDOWN, SDLK_F11);
+    key(SDL_KEYUP, SDLK_F11);
+    loop->runOnce();
+    EXPECT_TRUE(loop->window()->isFullscreen());
+    key(SDL_KEYDOWN, SDLK_RETURN, false, KMOD_LALT);
+    key(SDL_KEYUP, SDLK_RETURN, false, KMOD_LALT);
+    loop->runOnce();
+    EXPECT_FALSE(loop->window()->isFullscreen());
+    EXPECT_TRUE(app.heard.empty());
+}
+
+TEST_F(WindowLoopTest, MinimisingStopsTheFramesAndCancelsATouchUntilRestored) {
+    start();
+    mouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+    loop->runOnce();
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    loop->runOnce();
+    EXPECT_EQ(app.backgrounds, 1);
+    EXPECT_TRUE(loop->isInBackground());
+    ASSERT_EQ(app.heard.size(), 2u);
+    EXPECT_EQ(app.heard[1].what, "cancelled") << "a touch held while the window goes away is cancelled";
+    const uint64_t frames = Director::getInstance()->getTotalFrames();
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(loop->runOnce());
+    auto waited = std::chrono::steady_clock::now() - t0;
+    EXPECT_EQ(Director::getInstance()->getTotalFrames(), frames) << "no frames while in the background";
+    EXPECT_GE(waited, std::chrono::milliseconds(150)) << "the loop waits for events instead of spinning";
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    loop->runOnce();
+    loop->runOnce();
+    EXPECT_EQ(app.backgrounds, 1) << "a second minimise while minimised is not a second background";
+    EXPECT_EQ(app.foregrounds, 1);
+    EXPECT_GT(Director::getInstance()->getTotalFrames(), frames);
+}
+
+TEST_F(WindowLoopTest, ClosingTheWindowOrEndingTheDirectorEndsTheLoopCleanly) {
+    start();
+    windowEvent(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_FALSE(loop->runOnce());
+    EXPECT_EQ(loop->exitCode(), 0);
+    loop.reset();
+    Director::getInstance()->reset();
+
+    start();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(loop->runOnce());
+    loop.reset();
+    Director::getInstance()->reset();
+
+    start();
+    Director::getInstance()->end();
+    EXPECT_FALSE(loop->runOnce());
+    EXPECT_EQ(loop->exitCode(), 0);
+}
+
+TEST_F(WindowLoopTest, DrawsTheSceneWithBlackLetterboxBorders) {
+    start();
+    resizeTo(960, 720);  // 4:3: borders of 90 px above and below
+    loop->runOnce();
+    EXPECT_GE(loop->renderer()->stats().triangles, 2) << "the scene's picture was drawn";
+    auto picture = loop->renderer()->readPixels();
+    if (!picture || picture->width != 960) GTEST_SKIP() << "this renderer cannot read the window back";
+    auto at = [&](int x, int y) { return picture->pixel(x, y); };
+    EXPECT_GT(at(480, 360)[0], 200) << "the design area shows the red cover";
+    EXPECT_LT(at(480, 40)[0], 20) << "the top border is black";
+    EXPECT_LT(at(480, 700)[0], 20) << "the bottom border is black";
+}
+
+TEST_F(WindowLoopTest, EachFrameGetsTheRealElapsedTimeCappedAtATenthOfASecond) {
+    start();
+    loop->setFixedStep(std::nullopt);
+    loop->runOnce();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    loop->runOnce();
+    const float dt = Director::getInstance()->getDeltaTime();
+    EXPECT_GE(dt, 0.025f);
+    EXPECT_LT(dt, 0.1f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    loop->runOnce();
+    EXPECT_FLOAT_EQ(Director::getInstance()->getDeltaTime(), 0.1f);
+    // Paced: ten frames take about ten intervals, whether vsync or the sleep does the waiting.
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) loop->runOnce();
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(120));
+}
+
+TEST_F(WindowLoopTest, WindowedRunsHonourFramesAndScripts) {
+    eng::RunOptions options;
+    options.frames = 5;
+    const uint64_t before = Director::getInstance()->getTotalFrames();
+    EXPECT_EQ(eng::sdl::runWindowed(app, options), 0);
+    EXPECT_EQ(Director::getInstance()->getTotalFrames() - before, 5u);
+    EXPECT_TRUE(eng::AudioEngine::getInstance().isSilent()) << "the device is given back when the window closes";
+    Director::getInstance()->reset();
+
+    const std::string script = (std::filesystem::temp_directory_path() / "window-script.txt").string();
+    std::ofstream(script) << "wait 2\ntap 640 360\nkey back\nquit\n";
+    options = {};
+    options.scriptPath = script;
+    app.heard.clear();
+    EXPECT_EQ(eng::sdl::runWindowed(app, options), 0);
+    ASSERT_EQ(app.heard.size(), 4u);
+    expectHeard(0, "began", {640, 360});
+    expectHeard(1, "ended", {640, 360});
+    EXPECT_EQ(app.heard[2].key, int(eng::KeyCode::Back));
+    Director::getInstance()->reset();
+
+    std::ofstream(script) << "tap nowhere/at/all\n";
+    EXPECT_EQ(eng::sdl::runWindowed(app, options), 2) << "a failing script fails the run";
+    std::filesystem::remove(script);
+}
+
+TEST(WindowWithoutDisplay, ReturnsMinusOneWithAtMostOneLogLine) {
+    std::string saved = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string savedWayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    int lines = 0;
+    eng::log::setSink([&](eng::LogLevel, const std::string&) { ++lines; });
+    windowtest::WindowTestApp app;
+    int code = eng::sdl::runWindowed(app, {});
+    eng::log::setSink({});
+    if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+    if (!savedWayland.empty()) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+    EXPECT_EQ(code, -1);
+    EXPECT_LE(lines, 1);
+    EXPECT_EQ(Director::getInstance()->getView(), nullptr);
+    Director::getInstance()->reset();
+}
+
+}  // namespace
