@@ -273,8 +273,12 @@ TEST(KeyValueStore, OpenMakesTheDirectoryAndAWalJournalledFile) {
 }
 
 // Waits until the worker has nothing left to do (no checkpoint for a few intervals).
-void waitForCheckpointsToSettle(const KeyValueStore& store) {
-    auto deadline = std::chrono::steady_clock::now() + 10s;
+// Waits for at least one checkpoint after `before`, then for the worker to go quiet. On a loaded
+// machine the first checkpoint can take far longer than the quiet period, so both are needed.
+void waitForCheckpointsToSettle(const KeyValueStore& store, std::uint64_t before) {
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (store.checkpointCount() <= before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
     std::uint64_t last = store.checkpointCount();
     int quietPolls = 0;
     while (quietPolls < 3 && std::chrono::steady_clock::now() < deadline) {
@@ -305,13 +309,13 @@ TEST(KeyValueStore, WorkerCheckpointsKeepTheWalFromGrowing) {
         }
     };
     burst(0);
-    waitForCheckpointsToSettle(store);
+    waitForCheckpointsToSettle(store, 0);
     const auto walAfterFirst = std::filesystem::file_size(wal);
     const auto checkpointsAfterFirst = store.checkpointCount();
     EXPECT_GT(checkpointsAfterFirst, 0u);
 
     burst(3000);
-    waitForCheckpointsToSettle(store);
+    waitForCheckpointsToSettle(store, checkpointsAfterFirst);
     const auto walAfterSecond = std::filesystem::file_size(wal);
     EXPECT_GT(store.checkpointCount(), checkpointsAfterFirst);
     // 3,000 more commits appended to the log would add about 3 MB.
