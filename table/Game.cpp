@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/scene/Director.h"
 #include "table/HandValue.h"
 #include "table/Motion.h"
 #include "table/Shoe.h"
@@ -102,6 +103,17 @@ bool Game::init() {
     scheduleUpdate();
     startDemoRound();
     return true;
+}
+
+void Game::onEnter() {
+    eng::Layer::onEnter();
+    if (keyListener_) return;
+    // Until the quit dialog exists, the back key leaves the table for Home.
+    keyListener_ = eng::KeyboardListener::create();
+    keyListener_->onKeyReleased = [](eng::KeyCode code, eng::Event*) {
+        if (code == eng::KeyCode::Back) Manager::goScene(ZRSceneHome);
+    };
+    eng::Director::getInstance()->getEventDispatcher().addListenerWithSceneGraphPriority(keyListener_, this);
 }
 
 // ---- the shoe -------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/events/EventListener.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "table/Card.h"
@@ -23,6 +24,7 @@ public:
     static Game* create();
     static eng::Scene* createScene();
     bool init() override;
+    void onEnter() override;
     ~Game() override;
     const char* typeName() const override { return "Game"; }
 
@@ -72,6 +74,7 @@ public:
     eng::Node* splitNode = nullptr;
 
 private:
+    eng::RefPtr<eng::KeyboardListener> keyListener_;
     void clearTable();
     /// The count display's slot and light of a hand.
     eng::Node* slotOf(bool isPlayer, bool isSplitHand, bool isFirst) const;
