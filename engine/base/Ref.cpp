@@ -35,6 +35,8 @@ AutoreleasePool& AutoreleasePool::instance() {
     return pool;
 }
 
+AutoreleasePool::~AutoreleasePool() { drain(); }
+
 void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
 
 void AutoreleasePool::drain() {

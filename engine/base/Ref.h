@@ -37,6 +37,8 @@ private:
 class AutoreleasePool {
 public:
     static AutoreleasePool& instance();
+    /// Releases what is still pending at exit, so objects made after the last frame do not leak.
+    ~AutoreleasePool();
     void add(Ref* object);
     /// Releases every object added since the last drain. Objects autoreleased while draining
     /// are kept for the next drain.

@@ -69,8 +69,8 @@ void RibbonTrail::draw(Renderer& renderer, const AffineTransform& world, const D
         const auto a = static_cast<uint8_t>(float(base.a) * life + 0.5f);
         const float along = float(i) / float(n - 1);
         const Vec2 l = toWorld.apply(points_[i].position + side), r = toWorld.apply(points_[i].position - side);
-        v.push_back({l.x, l.y, base.r, base.g, base.b, a, 0, along});
-        v.push_back({r.x, r.y, base.r, base.g, base.b, a, 1, along});
+        v.push_back({l.x, l.y, base.r, base.g, base.b, a, along, 0});
+        v.push_back({r.x, r.y, base.r, base.g, base.b, a, along, 1});
     }
     for (int i = 0; i + 1 < int(n); ++i) {
         const int k = i * 2;
