@@ -34,15 +34,7 @@ ArmatureDataManager& ArmatureDataManager::getInstance() {
     return manager;
 }
 
-ArmatureDataManager::~ArmatureDataManager() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-        jobs_.clear();
-    }
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
-}
+ArmatureDataManager::~ArmatureDataManager() = default;
 
 ArmatureDataManager::Parsed ArmatureDataManager::readAndParse(const std::string& path) {
     Parsed parsed;
@@ -97,36 +89,13 @@ void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& file, Call
         });
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back({file, path, std::move(callback)});
-        if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
-    }
-    wake_.notify_one();
-}
-
-void ArmatureDataManager::workerLoop() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-            busy_ = true;
-        }
-        auto parsed = std::make_shared<Parsed>(readAndParse(job.path));
+    worker_.post([this, path, callback = std::move(callback)] {
+        auto parsed = std::make_shared<Parsed>(readAndParse(path));
         if (Director* director = Director::getInstanceIfAlive()) {
             director->getScheduler().performInMainThread(
-                [this, job, parsed]() { finishAsync(job.path, std::move(*parsed), job.callback); });
+                [this, path, parsed, callback]() { finishAsync(path, std::move(*parsed), callback); });
         }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            busy_ = false;
-        }
-        idle_.notify_all();
-    }
+    });
 }
 
 void ArmatureDataManager::finishAsync(const std::string& path, Parsed parsed, Callback callback) {
@@ -182,13 +151,11 @@ void ArmatureDataManager::removeAll() {
 }
 
 size_t ArmatureDataManager::pendingAsyncLoads() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return jobs_.size() + (busy_ ? 1 : 0);
+    return worker_.pending();
 }
 
 void ArmatureDataManager::waitForWorker() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [&] { return jobs_.empty() && !busy_; });
+    worker_.waitIdle();
 }
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 // pictures loaded through the texture cache, and the data looked up by armature name.
 #pragma once
 
+#include "engine/base/WorkerQueue.h"
+
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -54,22 +56,11 @@ private:
     static Parsed readAndParse(const std::string& path);
     void registerFile(const std::string& path, const Parsed& parsed);
     void finishAsync(const std::string& path, Parsed parsed, Callback callback);
-    void workerLoop();
 
     std::unordered_map<std::string, std::shared_ptr<const ArmatureData>> armatures_;  // name -> data
     std::unordered_map<std::string, std::vector<std::string>> namesOfFile_;           // full path -> names
 
-    struct Job {
-        std::string file, path;
-        Callback callback;
-    };
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::deque<Job> jobs_;
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::thread worker_;
+    WorkerQueue worker_;  // parses; declared last so it stops before the tables go
 };
 
 }  // namespace eng

@@ -14,17 +14,9 @@ TextureCache& TextureCache::getInstance() {
     return cache;
 }
 
-TextureCache::TextureCache() { image::initCodecs(); }
+TextureCache::TextureCache() : worker_([] { image::releaseThreadState(); }) { image::initCodecs(); }
 
-TextureCache::~TextureCache() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-        jobs_.clear();
-    }
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
-}
+TextureCache::~TextureCache() = default;
 
 std::string TextureCache::resolve(const std::string& nameOrPath) const {
     if (nameOrPath.empty()) return {};
@@ -93,46 +85,17 @@ void TextureCache::addImageAsync(const std::string& nameOrPath, Callback callbac
     auto& waiting = waiting_[path];
     waiting.push_back(std::move(callback));
     if (waiting.size() > 1) return;  // the same file is already on its way
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back({path});
-        if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
-    }
-    wake_.notify_one();
-}
-
-void TextureCache::workerLoop() {
-    workerBody();
-    image::releaseThreadState();
-}
-
-void TextureCache::workerBody() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-            busy_ = true;
-        }
+    worker_.post([this, path] {
         std::string error;
-        auto image = image::decodeFile(job.path, &error);
+        auto image = image::decodeFile(path, &error);
         if (image) image->bleedTransparentEdges();
         if (Director* director = Director::getInstanceIfAlive()) {
             // std::function needs a copyable callable: share the decoded pixels.
             auto shared = std::make_shared<std::optional<Image>>(std::move(image));
-            director->getScheduler().performInMainThread([this, path = job.path, shared, error]() {
-                finishAsync(path, std::move(*shared), error);
-            });
+            director->getScheduler().performInMainThread(
+                [this, path, shared, error]() { finishAsync(path, std::move(*shared), error); });
         }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            busy_ = false;
-        }
-        idle_.notify_all();
-    }
+    });
 }
 
 void TextureCache::finishAsync(const std::string& path, std::optional<Image> image, std::string error) {
@@ -152,15 +115,9 @@ void TextureCache::finishAsync(const std::string& path, std::optional<Image> ima
         if (cb) cb(texture.get());
 }
 
-size_t TextureCache::pendingAsyncLoads() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return jobs_.size() + (busy_ ? 1 : 0);
-}
+size_t TextureCache::pendingAsyncLoads() const { return worker_.pending(); }
 
-void TextureCache::waitForWorker() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [&] { return jobs_.empty() && !busy_; });
-}
+void TextureCache::waitForWorker() { worker_.waitIdle(); }
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {

@@ -4,6 +4,8 @@
 // director's scheduler queue), where the texture joins the cache and the callbacks run.
 #pragma once
 
+#include "engine/base/WorkerQueue.h"
+
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -52,24 +54,13 @@ public:
 private:
     TextureCache();
     std::string resolve(const std::string& nameOrPath) const;
-    void workerLoop();
-    void workerBody();
     void finishAsync(const std::string& path, std::optional<Image> image, std::string error);
 
-    struct Job {
-        std::string path;
-    };
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     std::unordered_map<std::string, std::vector<Callback>> waiting_;  // path -> callbacks (main thread)
     std::vector<std::string> reportedMissing_;
 
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::deque<Job> jobs_;
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::thread worker_;
+    WorkerQueue worker_;  // decodes; declared last so it stops before the tables go
 };
 
 }  // namespace eng
