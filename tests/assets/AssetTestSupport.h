@@ -13,6 +13,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
@@ -42,8 +43,10 @@ inline void useGameSearchPaths() {
 /// Adds the seven sheets to the sprite-frame cache; the names of the sheets that failed.
 inline std::vector<std::string> loadSpriteSheets() {
     std::vector<std::string> failed;
+    auto& cache = eng::SpriteFrameCache::getInstance();
     for (const std::string& sheet : spriteSheets())
-        if (!eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet + ".plist")) failed.push_back(sheet);
+        if (!cache.isSheetLoaded(sheet + ".plist") && !cache.addSpriteFramesWithFile(sheet + ".plist"))
+            failed.push_back(sheet);
     return failed;
 }
 
@@ -63,15 +66,24 @@ inline eng::Node* findPath(eng::Node* root, const std::string& path, std::string
 
 inline bool isKind(eng::Node* n, Kind k) {
     switch (k) {
-        case Kind::Node: return n != nullptr;
-        case Kind::Sprite: return dynamic_cast<eng::Sprite*>(n) != nullptr;
-        case Kind::Text: return dynamic_cast<eng::Text*>(n) != nullptr;
-        case Kind::Button: return dynamic_cast<eng::Button*>(n) != nullptr;
-        case Kind::ImageView: return dynamic_cast<eng::ImageView*>(n) != nullptr;
-        case Kind::LoadingBar: return dynamic_cast<eng::LoadingBar*>(n) != nullptr;
-        case Kind::Layout: return dynamic_cast<eng::Layout*>(n) != nullptr;
-        case Kind::ListView: return dynamic_cast<eng::ListView*>(n) != nullptr;
-        case Kind::PageView: return dynamic_cast<eng::PageView*>(n) != nullptr;
+        case Kind::Node:
+            return n != nullptr;
+        case Kind::Sprite:
+            return dynamic_cast<eng::Sprite*>(n) != nullptr;
+        case Kind::Text:
+            return dynamic_cast<eng::Text*>(n) != nullptr;
+        case Kind::Button:
+            return dynamic_cast<eng::Button*>(n) != nullptr;
+        case Kind::ImageView:
+            return dynamic_cast<eng::ImageView*>(n) != nullptr;
+        case Kind::LoadingBar:
+            return dynamic_cast<eng::LoadingBar*>(n) != nullptr;
+        case Kind::Layout:
+            return dynamic_cast<eng::Layout*>(n) != nullptr;
+        case Kind::ListView:
+            return dynamic_cast<eng::ListView*>(n) != nullptr;
+        case Kind::PageView:
+            return dynamic_cast<eng::PageView*>(n) != nullptr;
     }
     return false;
 }
@@ -98,7 +110,10 @@ protected:
     static void SetUpTestSuite() {
         useGameSearchPaths();
         sheetFailures() = loadSpriteSheets();
+        eng::AutoreleasePool::instance().drain();
     }
+    // Nothing here runs frames, so the objects a test made are let go of here.
+    void TearDown() override { eng::AutoreleasePool::instance().drain(); }
     static std::vector<std::string>& sheetFailures() {
         static std::vector<std::string> failed;
         return failed;

@@ -39,15 +39,24 @@ inline void PrintTo(const LayoutNames& names, std::ostream* os) { *os << names.l
 
 inline const char* kindName(Kind k) {
     switch (k) {
-        case Kind::Node: return "Node";
-        case Kind::Sprite: return "Sprite";
-        case Kind::Text: return "Text";
-        case Kind::Button: return "Button";
-        case Kind::ImageView: return "ImageView";
-        case Kind::LoadingBar: return "LoadingBar";
-        case Kind::Layout: return "Layout";
-        case Kind::ListView: return "ListView";
-        case Kind::PageView: return "PageView";
+        case Kind::Node:
+            return "Node";
+        case Kind::Sprite:
+            return "Sprite";
+        case Kind::Text:
+            return "Text";
+        case Kind::Button:
+            return "Button";
+        case Kind::ImageView:
+            return "ImageView";
+        case Kind::LoadingBar:
+            return "LoadingBar";
+        case Kind::Layout:
+            return "Layout";
+        case Kind::ListView:
+            return "ListView";
+        case Kind::PageView:
+            return "PageView";
     }
     return "?";
 }
@@ -173,7 +182,8 @@ inline LayoutNames homeScene() {
         n.push_back({std::string("bg/functionNode/") + b, K::Button});
         n.push_back({std::string("bg/functionNode/") + b + "/icon", K::Node});
     }
-    for (const char* b : {"gameCenterButton", "settingButton"}) n.push_back({std::string("bg/") + b + "/icon", K::Node});
+    for (const char* b : {"gameCenterButton", "settingButton"})
+        n.push_back({std::string("bg/") + b + "/icon", K::Node});
     return {"homeScene", n};
 }
 
@@ -259,10 +269,9 @@ inline LayoutNames appPushDialogLayer() {
 /// The ten layouts and the names each screen looks up in its own.
 inline const std::vector<LayoutNames>& layouts() {
     static const std::vector<LayoutNames> all = {
-        detail::loadingScene(),    detail::homeScene(),       detail::gameScene(),
-        detail::functionLayer(),   detail::closeGameDialogLayer(), detail::shopScene(),
-        detail::statisticsScene(), detail::helpScene(),       detail::moreGameScene(),
-        detail::appPushDialogLayer()};
+        detail::loadingScene(),         detail::homeScene(),         detail::gameScene(),       detail::functionLayer(),
+        detail::closeGameDialogLayer(), detail::shopScene(),         detail::statisticsScene(), detail::helpScene(),
+        detail::moreGameScene(),        detail::appPushDialogLayer()};
     return all;
 }
 
@@ -327,8 +336,8 @@ inline constexpr const char* kArmatureName = "homeTitle";
 
 /// The asset search paths, in the game's order.
 inline const std::vector<std::string>& searchPaths() {
-    static const std::vector<std::string> paths = {"res",         "res/armature", "res/csb",  "res/fonts",
-                                                   "res/plist",   "res/texture",  "res/music"};
+    static const std::vector<std::string> paths = {"res",       "res/armature", "res/csb",  "res/fonts",
+                                                   "res/plist", "res/texture",  "res/music"};
     return paths;
 }
 

@@ -1,11 +1,9 @@
 // Every asset the game looks up is there and is what the code expects: the sheets and frames, the
 // font, the sounds, the title animation, and each layout with the nodes its screen finds (of the
 // right widget type, starting visible or hidden as the screen assumes) and the pictures it names.
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "AssetTestSupport.h"
@@ -28,7 +26,8 @@ Json readLayoutJson(const std::string& layout) {
 }
 
 /// Calls `visit(node object, JSON pointer)` for every node object of a layout, depth first.
-void forEachNode(const Json& obj, const std::string& at, const std::function<void(const Json&, const std::string&)>& visit) {
+void forEachNode(const Json& obj, const std::string& at,
+                 const std::function<void(const Json&, const std::string&)>& visit) {
     if (!obj.is_object()) return;
     visit(obj, at);
     if (auto it = obj.find("children"); it != obj.end() && it->is_array())
@@ -109,11 +108,20 @@ TEST_P(LayoutAssetTest, LoadsCleanlyWithEveryNodeItsScreenLooksUp) {
         EXPECT_TRUE(isKind(node, n.kind)) << names.layout << ": " << n.path << " is a " << node->typeName()
                                           << ", the screen needs a " << kindName(n.kind);
         switch (n.start) {
-            case Start::Any: break;
-            case Start::Shown: EXPECT_TRUE(node->isVisible()) << names.layout << ": " << n.path << " must start shown"; break;
-            case Start::Hidden: EXPECT_FALSE(node->isVisible()) << names.layout << ": " << n.path << " must start hidden"; break;
-            case Start::Collapsed: EXPECT_EQ(node->getScale(), 0) << names.layout << ": " << n.path << " must start at scale 0"; break;
-            case Start::Transparent: EXPECT_EQ(node->getOpacity(), 0) << names.layout << ": " << n.path << " must start transparent"; break;
+            case Start::Any:
+                break;
+            case Start::Shown:
+                EXPECT_TRUE(node->isVisible()) << names.layout << ": " << n.path << " must start shown";
+                break;
+            case Start::Hidden:
+                EXPECT_FALSE(node->isVisible()) << names.layout << ": " << n.path << " must start hidden";
+                break;
+            case Start::Collapsed:
+                EXPECT_EQ(node->getScale(), 0) << names.layout << ": " << n.path << " must start at scale 0";
+                break;
+            case Start::Transparent:
+                EXPECT_EQ(node->getOpacity(), 0) << names.layout << ": " << n.path << " must start transparent";
+                break;
         }
     }
 }

@@ -31,17 +31,26 @@ struct Shots : AssetTest {
         dir = std::string(out) == "1" ? eng::FileUtils::getInstance().getResourceRoot() + "/docs/layouts" : out;
         std::filesystem::create_directories(dir);
     }
-    void TearDown() override { eng::Director::getInstance()->reset(); }
+    void TearDown() override {
+        eng::Director::getInstance()->reset();
+        AssetTest::TearDown();
+    }
 
-    /// Builds a scene with `build`, runs it for a frame (lists and pages lay out) and saves it.
-    void shoot(const std::string& name, const std::function<void(eng::Scene*)>& build) {
+    /// Builds a scene with `build`, runs it for a frame (lists and pages lay out) and saves it. The
+    /// files as loaded are kept at full size, the moments at three quarters (the felt's grain makes
+    /// every picture large).
+    void shoot(const std::string& name, const std::function<void(eng::Scene*)>& build, bool fullSize = false) {
         eng::Scene* scene = eng::Scene::create();
         build(scene);
         auto* d = eng::Director::getInstance();
-        if (d->getRunningScene()) d->replaceScene(scene); else d->runWithScene(scene);
+        if (d->getRunningScene())
+            d->replaceScene(scene);
+        else
+            d->runWithScene(scene);
         d->mainLoop(1.0f / 60);
         std::string path = dir + "/" + name + ".png";
-        EXPECT_TRUE(eng::saveScreenshot(*d, path)) << path;
+        eng::Size pixels = fullSize ? eng::Size{1280, 720} : eng::Size{960, 540};
+        EXPECT_TRUE(eng::saveScreenshot(*d, path, pixels)) << path;
     }
 
     static eng::Node* add(eng::Node* parent, const std::string& layout, int z = 0) {
@@ -77,7 +86,8 @@ struct Table {
         // The panel makes its level bar in code, at progressBarPosNode.
         eng::Node* topBar = Shots::at(panel, "topBar");
         eng::Node* mark = Shots::at(panel, "topBar/progressBarPosNode");
-        if (auto* bar = eng::ProgressTimer::create(eng::Sprite::createWithSpriteFrameName("function_level_loadingbar.png"))) {
+        if (auto* bar =
+                eng::ProgressTimer::create(eng::Sprite::createWithSpriteFrameName("function_level_loadingbar.png"))) {
             bar->setType(eng::ProgressType::Bar);
             bar->setMidpoint({0, 0.5f});
             bar->setBarChangeRate({1, 0});
@@ -116,8 +126,9 @@ struct Table {
         }
     }
     /// A count slot showing `value` in one of the table's looks.
-    void count(const std::string& slotPath, const std::string& value, const char* frameName = "game_slot_green_frame.png",
-               eng::Color4B color = {0, 142, 1, 255}, bool soft = false) {
+    void count(const std::string& slotPath, const std::string& value,
+               const char* frameName = "game_slot_green_frame.png", eng::Color4B color = {0, 142, 1, 255},
+               bool soft = false) {
         eng::Node* slot = Shots::at(game, slotPath);
         auto* s = dynamic_cast<eng::Sprite*>(slot);
         if (s && soft) s->setSpriteFrame("game_long_slot.png");
@@ -159,26 +170,35 @@ eng::Vec2 displayPos(eng::Node* game, const std::string& path) { return Shots::a
 }  // namespace
 
 TEST_F(Shots, EveryLayoutAsLoaded) {
-    for (const char* layout : {"loadingScene", "homeScene", "gameScene", "shopScene", "statisticsScene", "helpScene",
-                               "moreGameScene"})
-        shoot(layout, [&](eng::Scene* s) { add(s, layout); });
+    for (const char* layout :
+         {"loadingScene", "homeScene", "gameScene", "shopScene", "statisticsScene", "helpScene", "moreGameScene"})
+        shoot(
+            layout, [&](eng::Scene* s) { add(s, layout); }, true);
     // The overlays over the screens they cover.
-    shoot("functionLayer", [&](eng::Scene* s) { Table t(s); });
-    shoot("closeGameDialogLayer", [&](eng::Scene* s) {
-        Table t(s);
-        t.gameNode->setVisible(false);
-        show(t.panel, "gameButtonNode", false);
-        eng::Node* d = add(s, "closeGameDialogLayer", 3);
-        setText(d, "bg/text", "Sure You Want to Quit? (Cash:$12,480)");
-        const char* values[] = {"01:02:05", "$25.0K", "$14.2K", "$8.3K", "35.0%", "4.8%",
-                                "1.2%",     "3.6%",   "9.5%",   "7.1%",  "6",     "$1.5K"};
-        for (size_t i = 0; i < statisticGroups().size(); ++i) setText(d, "bg/" + statisticGroups()[i] + "/numText", values[i]);
-    });
-    shoot("appPushDialogLayer", [&](eng::Scene* s) {
-        add(s, "homeScene");
-        eng::Node* d = add(s, "appPushDialogLayer", 999);
-        setText(d, "bg/nameText", "Solitaire Royale");
-    });
+    shoot(
+        "functionLayer", [&](eng::Scene* s) { Table t(s); }, true);
+    shoot(
+        "closeGameDialogLayer",
+        [&](eng::Scene* s) {
+            Table t(s);
+            t.gameNode->setVisible(false);
+            show(t.panel, "gameButtonNode", false);
+            eng::Node* d = add(s, "closeGameDialogLayer", 3);
+            setText(d, "bg/text", "Sure You Want to Quit? (Cash:$12,480)");
+            const char* values[] = {"01:02:05", "$25.0K", "$14.2K", "$8.3K", "35.0%", "4.8%",
+                                    "1.2%",     "3.6%",   "9.5%",   "7.1%",  "6",     "$1.5K"};
+            for (size_t i = 0; i < statisticGroups().size(); ++i)
+                setText(d, "bg/" + statisticGroups()[i] + "/numText", values[i]);
+        },
+        true);
+    shoot(
+        "appPushDialogLayer",
+        [&](eng::Scene* s) {
+            add(s, "homeScene");
+            eng::Node* d = add(s, "appPushDialogLayer", 999);
+            setText(d, "bg/nameText", "Solitaire Royale");
+        },
+        true);
 }
 
 TEST_F(Shots, TheTableThroughAGame) {
@@ -246,7 +266,8 @@ TEST_F(Shots, TheTableThroughAGame) {
         Table t(s);
         const std::string split = "bg/gameNode/splitNode";
         show(t.game, split);
-        float x1 = displayPos(t.game, split + "/pokerCountNode1").x, x2 = displayPos(t.game, split + "/pokerCountNode2").x;
+        float x1 = displayPos(t.game, split + "/pokerCountNode1").x,
+              x2 = displayPos(t.game, split + "/pokerCountNode2").x;
         t.hand({{CARD_8, COLOR_SPADE}, {CARD_3, COLOR_HEARTS}}, {x1, -50});
         t.hand({{CARD_8, COLOR_DIAMONDS}, {CARD_10, COLOR_PLUM}}, {x2, -50});
         t.hand({{CARD_6, COLOR_HEARTS}, {CARD_K, COLOR_SPADE}}, kDealer, 1);
@@ -266,10 +287,15 @@ TEST_F(Shots, TheTableThroughAGame) {
         Table t(s);
         const std::string split = "bg/gameNode/splitNode";
         show(t.game, split);
-        float x1 = displayPos(t.game, split + "/pokerCountNode1").x, x2 = displayPos(t.game, split + "/pokerCountNode2").x;
+        float x1 = displayPos(t.game, split + "/pokerCountNode1").x,
+              x2 = displayPos(t.game, split + "/pokerCountNode2").x;
         t.hand({{CARD_8, COLOR_SPADE}, {CARD_3, COLOR_HEARTS}, {CARD_Q, COLOR_HEARTS}}, {x1, -50});
-        t.hand({{CARD_8, COLOR_DIAMONDS}, {CARD_2, COLOR_PLUM}, {CARD_3, COLOR_SPADE}, {CARD_2, COLOR_HEARTS},
-                {CARD_4, COLOR_PLUM}}, {x2, -50});
+        t.hand({{CARD_8, COLOR_DIAMONDS},
+                {CARD_2, COLOR_PLUM},
+                {CARD_3, COLOR_SPADE},
+                {CARD_2, COLOR_HEARTS},
+                {CARD_4, COLOR_PLUM}},
+               {x2, -50});
         t.hand({{CARD_6, COLOR_HEARTS}, {CARD_K, COLOR_SPADE}, {CARD_9, COLOR_PLUM}}, kDealer);
         show(t.game, "bg/gameNode/computerPokerCountSlot");
         t.count(split + "/pokerCountNode1/slot", "21", "game_slot_yellow_frame.png", {254, 255, 0, 255});
@@ -314,6 +340,10 @@ TEST_F(Shots, TheMenuScreensInUse) {
         eng::Node* r = add(s, "homeScene");
         show(r, "bg/functionNode");
         at(r, "bg/functionNode/shelter")->setOpacity(255);
+        for (const char* b : {"statisticsButton", "moreGameButton", "soundButton", "helpButton"}) {
+            show(r, std::string("bg/functionNode/") + b);
+            at(r, std::string("bg/functionNode/") + b)->setOpacity(255);
+        }
     });
     shoot("homeScene_daily", [&](eng::Scene* s) {
         eng::Node* r = add(s, "homeScene");
@@ -362,7 +392,8 @@ TEST_F(Shots, TheMenuScreensInUse) {
     for (int page = 2; page <= 7; ++page)
         shoot("helpScene_page" + std::to_string(page), [&](eng::Scene* s) {
             eng::Node* r = add(s, "helpScene");
-            if (auto* pv = dynamic_cast<eng::PageView*>(at(r, "bg/pageView"))) pv->setCurrentPageIndex(size_t(page - 1));
+            if (auto* pv = dynamic_cast<eng::PageView*>(at(r, "bg/pageView")))
+                pv->setCurrentPageIndex(size_t(page - 1));
             if (auto* d1 = dynamic_cast<eng::Sprite*>(at(r, "bg/dotNode/dot1"))) d1->setSpriteFrame("help_dot.png");
             if (auto* d = dynamic_cast<eng::Sprite*>(at(r, "bg/dotNode/dot" + std::to_string(page))))
                 d->setSpriteFrame("help_dot_select.png");
@@ -371,8 +402,8 @@ TEST_F(Shots, TheMenuScreensInUse) {
         eng::Node* r = add(s, "moreGameScene");
         auto* list = dynamic_cast<eng::ListView*>(at(r, "bg/AppListView"));
         eng::Node* line = at(r, "bg/AppListView/contentLayout");
-        const char* titles[] = {"Solitaire Royale", "Poker Night", "Slots Palace", "Roulette Pro", "Baccarat",
-                                "Video Poker", "Keno Deluxe"};
+        const char* titles[] = {"Solitaire Royale", "Poker Night", "Slots Palace", "Roulette Pro",
+                                "Baccarat",         "Video Poker", "Keno Deluxe"};
         for (int i = 0; i < 7; ++i) {
             if (i == 5) {
                 auto* next = eng::Layout::create();
