@@ -4,6 +4,7 @@
 #include <climits>
 #include <limits>
 
+#include "engine/render/Armature.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Scale9Sprite.h"
@@ -263,6 +264,25 @@ Node* buildScale9Sprite(const Json& obj, const std::string& path, ParseContext& 
     return s;
 }
 
+// The armature's data must be loaded first (the loading screen does it). When it is not, the layout
+// still loads: an empty node named like the armature holds its place and a warning says why.
+Node* buildArmature(const Json& obj, const std::string& path, ParseContext& ctx) {
+    auto name = ctx.string(obj, "armature", path);
+    if (!name) {
+        ctx.fail(path, "an Armature needs \"armature\", the name of a loaded armature");
+        return nullptr;
+    }
+    Armature* armature = Armature::create(*name);
+    if (!armature) {
+        ctx.warn(path, "armature \"" + *name + "\" is not loaded; an empty node stands in");
+        return Node::create();
+    }
+    if (auto animation = ctx.string(obj, "animation", path))
+        if (!armature->playAnimation(*animation))
+            ctx.warn(path, "armature \"" + *name + "\" has no animation \"" + *animation + "\"");
+    return armature;
+}
+
 Node* buildProgressTimer(const Json& obj, const std::string& path, ParseContext& ctx) {
     Sprite* picture = Sprite::create();
     if (!picture) return nullptr;
@@ -297,6 +317,7 @@ const std::vector<NodeType>& types() {
         {"Scale9Sprite", join({&kCommon, &kSizing}, {"image", "flippedX", "flippedY"}), buildScale9Sprite, addPlain,
          nullptr},
         {"Label", join({&kCommon, &kText}), buildLabel, addPlain, nullptr},
+        {"Armature", join({&kCommon}, {"armature", "animation"}), buildArmature, addPlain, nullptr},
         {"ProgressTimer",
          join({&kCommon}, {"image", "progressType", "percent", "midpoint", "barChangeRate", "reverse"}),
          buildProgressTimer, addPlain, nullptr},

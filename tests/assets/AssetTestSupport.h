@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameAssetNames.h"
+#include "engine/assets/ArmatureDataManager.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -110,6 +111,8 @@ protected:
     static void SetUpTestSuite() {
         useGameSearchPaths();
         sheetFailures() = loadSpriteSheets();
+        // The home layout shows the title animation, which the loading screen loads with the sheets.
+        eng::ArmatureDataManager::getInstance().addArmatureFileInfo(kArmatureFile);
         eng::AutoreleasePool::instance().drain();
     }
     // Nothing here runs frames, so the objects a test made are let go of here.

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/ArmatureDataManager.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/render/Armature.h"
 #include "engine/render/Image.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
@@ -305,4 +307,26 @@ TEST_F(LayoutReaderTest, TheDocumentedExampleLoads) {
     ASSERT_NE(root, nullptr);
     EXPECT_NE(root->findDescendant("yesButton"), nullptr);
     EXPECT_NE(root->findDescendant("lineLayout"), nullptr);
+}
+
+TEST_F(LayoutReaderTest, AnArmaturePlaysItsAnimationAndAnUnloadedOneLeavesAPlaceholder) {
+    LogCapture log;
+    const char* text = R"({"root": {"type": "Node", "children": [
+          {"type": "Armature", "name": "title", "armature": "homeTitle", "animation": "idle",
+           "position": [640, 468], "anchor": [0.5, 0.5]}]}})";
+    Node* before = LayoutReader::loadFromString(text, "title.json");
+    ASSERT_NE(before, nullptr) << "an armature that is not loaded is only a warning";
+    EXPECT_STREQ(before->getChildByName("title")->typeName(), "Node");
+    EXPECT_NE(log.all().find("armature \"homeTitle\" is not loaded"), std::string::npos) << log.all();
+
+    eng::FileUtils::getInstance().addSearchPath("res/armature");
+    ASSERT_TRUE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo("homeTitle.ExportJson"));
+    Node* after = LayoutReader::loadFromString(text, "title.json");
+    ASSERT_NE(after, nullptr);
+    auto* title = dynamic_cast<eng::Armature*>(after->getChildByName("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->getAnimation().isPlaying());
+    EXPECT_EQ(title->getPosition(), eng::Vec2(640, 468));
+    EXPECT_EQ(LayoutReader::loadFromString(R"({"root": {"type": "Armature"}})", "bare.json"), nullptr)
+        << "an Armature must name its armature";
 }

@@ -73,6 +73,10 @@ def node(name=None, pos=(0, 0), children=None, **kw):
     return _node("Node", name, pos, children, **kw)
 
 
+def armature(name, armature_name, animation, pos, **kw):
+    return _node("Armature", name, pos, None, armature=armature_name, animation=animation, **kw)
+
+
 def sprite(name, image, pos, children=None, **kw):
     return _node("Sprite", name, pos, children, image=image, **kw)
 
@@ -329,13 +333,8 @@ def home_scene():
     daily = (W / 2, 392)
     return root([
         sprite("bg", file_("bg_home.png"), (W / 2, H / 2), children=[
-            # A still of the title animation: the layout format has no armature node.
-            node("homeTitle", (W / 2, 468), children=[
-                sprite("glow", file_("homeTitle_glow.png"), (0, 0)),
-                sprite("cards", file_("homeTitle_cards.png"), (0, 118)),
-                sprite("lettering", file_("homeTitle_text.png"), (0, 0)),
-                sprite("ribbon", file_("homeTitle_ribbon.png"), (0, -112)),
-            ]),
+            # The title animation, loaded by the loading screen; its looping "idle" plays at once.
+            armature("homeTitle", "homeTitle", "idle", (W / 2, 468), anchor=[0.5, 0.5]),
             sprite("shopLight", frame("home_shop_light.png"), (210, 236)),
             button("shopButton", frame("home_shop_button.png"), (210, 236)),
             button("onlineButton", frame("home_online_button.png"), (1040, 236)),
