@@ -96,7 +96,7 @@ SdlApp::~SdlApp() {
 SdlApp::OpenResult SdlApp::open() {
     // Without either variable SDL would probe its fallbacks, and some print their own complaints.
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        ENG_LOGW("window", "no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        ENG_LOGD("window", "no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
         return OpenResult::NoDisplay;
     }
     if (!initVideo()) {
