@@ -67,7 +67,7 @@ public:
         if (p_) p_->release();
     }
     RefPtr& operator=(const RefPtr& o) {
-        reset(o.p_);
+        if (this != &o) reset(o.p_);  // reset() retains before it releases, so this is only a shortcut
         return *this;
     }
     RefPtr& operator=(RefPtr&& o) noexcept {

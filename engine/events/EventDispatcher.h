@@ -37,10 +37,11 @@ public:
     /// The scene whose drawing order ranks scene-graph listeners (the director sets it).
     void setScene(Scene* scene) { scene_ = scene; }
 
-    void dispatchTouchBegan(int id, Vec2 designLocation);
-    void dispatchTouchMoved(int id, Vec2 designLocation);
-    void dispatchTouchEnded(int id, Vec2 designLocation);
-    void dispatchTouchCancelled(int id, Vec2 designLocation);
+    /// Touches at design coordinates `p`; id tells simultaneous touches apart.
+    void dispatchTouchBegan(int id, Vec2 p);
+    void dispatchTouchMoved(int id, Vec2 p);
+    void dispatchTouchEnded(int id, Vec2 p);
+    void dispatchTouchCancelled(int id, Vec2 p);
     void dispatchKey(KeyCode code, bool pressed);
 
     size_t listenerCount() const;
@@ -51,7 +52,7 @@ private:
     std::vector<RefPtr<EventListener>> ordered(EventListener::Type type, bool includeSilent = false) const;
     bool hears(const EventListener* l) const;
     void compact();
-    void finishTouch(int id, Vec2 location, bool cancelled);
+    void finishTouch(int id, Vec2 p, bool cancelled);
 
     std::vector<RefPtr<EventListener>> listeners_;
     std::unordered_set<const Node*> pausedNodes_;

@@ -40,9 +40,9 @@ public:
 
     // ---- tree -------------------------------------------------------------------------------
     void addChild(Node* child);
-    void addChild(Node* child, int localZOrder);
-    void addChild(Node* child, int localZOrder, int tag);
-    void addChild(Node* child, int localZOrder, const std::string& name);
+    void addChild(Node* child, int z);
+    void addChild(Node* child, int z, int tag);
+    void addChild(Node* child, int z, const std::string& name);
     /// Detaches `child`; with `cleanup` its actions and schedules (and its children's) stop too.
     void removeChild(Node* child, bool cleanup = true);
     void removeFromParent(bool cleanup = true);
