@@ -1,7 +1,9 @@
 // Drawing cost of a table-like scene (full-screen background, 10 turned cards, 80 chips, 60 widgets
 // and labels) against the bare background alone, on every renderer this machine offers: SDL's
-// software renderer offscreen always, the accelerated one when a display is present (DISPLAY).
-// Placeholder pictures are generated here so the figures do not depend on the game's art.
+// software renderer offscreen always (with the CPU compositor, and without it for comparison), the
+// accelerated one when a display is present (DISPLAY). The table is also drawn "dealing": every card
+// turns a little and a counter label changes text every frame, so nothing is the same two frames
+// running. Placeholder pictures are generated here so the figures do not depend on the game's art.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -67,30 +69,44 @@ Image buttonImage() {
     return img;
 }
 
+struct Table {
+    RefPtr<Scene> scene;
+    std::vector<RefPtr<Sprite>> cards;
+    RefPtr<Label> counter;
+};
+
 struct TableScene {
     RefPtr<Scene> bare;
-    RefPtr<Scene> table;
+    Table table;
+    Table dealing;  // a second copy that changes every frame
 };
+
+Table buildTable(Texture2D* bg, Texture2D* sheet, Texture2D* button);
 
 TableScene buildScenes() {
     TableScene s;
     RefPtr<Texture2D> bg = Texture2D::createWithImage(gradient(1280, 720), "bench:bg");
     RefPtr<Texture2D> sheet = Texture2D::createWithImage(tableSheet(), "bench:sheet");
     RefPtr<Texture2D> button = Texture2D::createWithImage(buttonImage(), "bench:button");
+    s.bare = Scene::create();
+    Sprite* b = Sprite::createWithTexture(bg);
+    b->setAnchorPoint({0, 0});
+    s.bare->addChild(b);
+    s.table = buildTable(bg, sheet, button);
+    s.dealing = buildTable(bg, sheet, button);
+    return s;
+}
+
+Table buildTable(Texture2D* bg, Texture2D* sheet, Texture2D* button) {
     RefPtr<SpriteFrame> card = SpriteFrame::create(sheet, {0, 0, 120, 170}, false, {}, {120, 170});
     RefPtr<SpriteFrame> chip = SpriteFrame::create(sheet, {200, 0, 64, 64}, false, {}, {64, 64});
-
-    auto background = [&](Scene* scene) {
-        Sprite* b = Sprite::createWithTexture(bg);
-        b->setAnchorPoint({0, 0});
-        scene->addChild(b);
-    };
-    s.bare = Scene::create();
-    background(s.bare);
-    s.table = Scene::create();
-    background(s.table);
+    Table t;
+    t.scene = Scene::create();
+    Sprite* background = Sprite::createWithTexture(bg);
+    background->setAnchorPoint({0, 0});
+    t.scene->addChild(background);
     Node* game = Node::create();
-    s.table->addChild(game);
+    t.scene->addChild(game);
     for (int i = 0; i < 80; ++i) {  // chips under the cards, as on the table
         Sprite* c = Sprite::createWithSpriteFrame(chip);
         c->setPosition(200 + float(i % 20) * 45, 150 + float(i / 20) * 12);
@@ -101,9 +117,10 @@ TableScene buildScenes() {
         c->setPosition(300 + float(i) * 70, 420);
         c->setRotation(float(i * 7 - 30));
         game->addChild(c, 2);
+        t.cards.push_back(c);
     }
     Node* panel = Node::create();
-    s.table->addChild(panel, 1);
+    t.scene->addChild(panel, 1);
     for (int i = 0; i < 30; ++i) {  // 30 buttons with a caption each: 60 widgets and labels
         Scale9Sprite* b = Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(button), {20, 20, 20, 20});
         b->setContentSize({150, 56});
@@ -112,8 +129,9 @@ TableScene buildScenes() {
         Label* l = Label::createWithTTF("$" + std::to_string((i + 1) * 500), kFont, 24);
         b->addChild(l);
         l->setPosition(75, 28);
+        if (i == 0) t.counter = l;
     }
-    return s;
+    return t;
 }
 
 struct Target {
@@ -136,10 +154,16 @@ TableScene& scenes() {
     return s;
 }
 
-void drawFrames(benchmark::State& state, SdlRenderer* r, Scene* scene) {
+// `change` (may be null) runs before every frame.
+void drawFrames(benchmark::State& state, SdlRenderer* r, Scene* scene, Table* change) {
     const Size design{1280, 720};
     const Viewport vp = computeShowAll(r->outputSize(), design);
+    int count = 0;
     auto frame = [&] {
+        if (change) {
+            for (auto& c : change->cards) c->setRotation(c->getRotation() + 0.7f);
+            change->counter->setString("$" + std::to_string(++count));
+        }
         r->beginFrame(vp, design);
         scene->visit(*r, AffineTransform::identity(), DrawState{});
         r->endFrame();
@@ -148,12 +172,20 @@ void drawFrames(benchmark::State& state, SdlRenderer* r, Scene* scene) {
     for (auto _ : state) frame();
     state.counters["draw_calls"] = r->stats().drawCalls;
     state.counters["triangles"] = r->stats().triangles;
+    if (r->isSoftwareCompositing()) {
+        // How the offscreen renderer's quads went out in the last frame.
+        state.counters["direct"] = r->compositingStats().directQuads;
+        state.counters["cached"] = r->compositingStats().cachedQuads;
+        state.counters["sdl_tris"] = r->compositingStats().sdlTriangles;
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     targets().push_back({"software", SdlRenderer::createOffscreen(1280, 720)});
+    targets().push_back({"software-sdl-only", SdlRenderer::createOffscreen(1280, 720)});
+    if (targets().back().renderer) targets().back().renderer->setSoftwareCompositing(false);
     if (const char* display = std::getenv("DISPLAY"); display && *display) {
         auto acc = SdlRenderer::createWithHiddenWindow(1280, 720, true);
         if (acc && acc->kind() == SdlRenderer::Kind::Accelerated)
@@ -162,11 +194,13 @@ int main(int argc, char** argv) {
     for (Target& t : targets()) {
         SdlRenderer* r = t.renderer.get();
         if (!r) continue;
-        for (const char* which : {"bare_background", "table_scene"}) {
-            std::string name = std::string("BM_Draw/") + t.name + "/" + which;
-            bool table = std::string(which) == "table_scene";
-            benchmark::RegisterBenchmark(name.c_str(), [r, table](benchmark::State& st) {
-                drawFrames(st, r, table ? scenes().table.get() : scenes().bare.get());
+        for (const std::string which : {"bare_background", "table_scene", "table_dealing"}) {
+            std::string name = "BM_Draw/" + t.name + "/" + which;
+            benchmark::RegisterBenchmark(name.c_str(), [r, which](benchmark::State& st) {
+                TableScene& s = scenes();
+                if (which == "bare_background") drawFrames(st, r, s.bare.get(), nullptr);
+                if (which == "table_scene") drawFrames(st, r, s.table.scene.get(), nullptr);
+                if (which == "table_dealing") drawFrames(st, r, s.dealing.scene.get(), &s.dealing);
             })->Unit(benchmark::kMicrosecond);
         }
     }
@@ -195,13 +229,16 @@ int main(int argc, char** argv) {
     char date[32];
     std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
-    std::printf("\n| renderer | bare background (us/frame) | table scene (us/frame) | ratio | draw calls (bare / table) |\n");
-    std::printf("|---|---|---|---|---|\n");
+    std::printf("\n| renderer | bare background (us/frame) | table scene (us/frame) | ratio | draw calls (bare / table) "
+                "| table dealing (us/frame) |\n");
+    std::printf("|---|---|---|---|---|---|\n");
     for (const Target& t : targets()) {
-        const std::string bare = "BM_Draw/" + t.name + "/bare_background", table = "BM_Draw/" + t.name + "/table_scene";
+        const std::string prefix = "BM_Draw/" + t.name + "/";
+        const std::string bare = prefix + "bare_background", table = prefix + "table_scene", dealing = prefix + "table_dealing";
         if (!seconds().count(bare) || !seconds().count(table)) continue;
-        std::printf("| %s | %.1f | %.1f | %.2f | %.0f / %.0f |\n", t.name.c_str(), seconds()[bare], seconds()[table],
-                    seconds()[table] / seconds()[bare], reporter.calls[bare], reporter.calls[table]);
+        std::printf("| %s | %.1f | %.1f | %.2f | %.0f / %.0f | %.1f |\n", t.name.c_str(), seconds()[bare],
+                    seconds()[table], seconds()[table] / seconds()[bare], reporter.calls[bare], reporter.calls[table],
+                    seconds().count(dealing) ? seconds()[dealing] : 0.0);
     }
     std::printf("\n%s, nproc %u, 1280 x 720, goal: table <= 1.5 x bare\n", date, std::thread::hardware_concurrency());
     targets().clear();

@@ -1,6 +1,6 @@
-// The batching half of every renderer: merges consecutive triangles of one texture into one draw,
-// keeps the clip stack, maps design coordinates to target pixels and counts what went out.
-// Back ends implement submit() and applyClip().
+// The batching half of every renderer: merges triangles of one texture into one draw (also across
+// draws in between that do not overlap them), keeps the clip stack, maps design coordinates to
+// target pixels and counts what went out. Back ends implement submit() and applyClip().
 #pragma once
 
 #include <optional>
@@ -19,6 +19,7 @@ struct RenderStats {
     int triangles = 0;
     int vertices = 0;
     int clipChanges = 0;
+    int reorderedDraws = 0;  // draws that joined an earlier batch, past others that do not overlap them
 };
 
 class BatchRenderer : public Renderer {
@@ -36,6 +37,11 @@ public:
     void popClip() override;
     /// Sends the queued triangles now.
     void flush();
+    /// On (the default): a draw joins an earlier queued batch of its texture when none of the draws
+    /// queued after that batch overlaps its bounding box, so the painter's order of everything that
+    /// overlaps is kept. Off: only consecutive draws of one texture merge.
+    void setBatchReordering(bool on) { reordering_ = on; }
+    bool isBatchReordering() const { return reordering_; }
 
     /// Figures of the last finished frame.
     const RenderStats& stats() const { return last_; }
@@ -55,10 +61,21 @@ private:
     // The innermost clip; the design area itself when none is pushed (borders stay clean).
     const Rect& currentClip() const { return clips_.empty() ? viewportRect_ : clips_.back(); }
 
-    RefPtr<Texture2D> batchTexture_;
-    bool batchSolid_ = false;
-    std::vector<Vertex> vertices_;
-    std::vector<int> indices_;
+    struct Batch {
+        RefPtr<Texture2D> texture;
+        bool solid = false;
+        std::vector<Vertex> vertices;  // target pixels
+        std::vector<int> indices;
+        Rect bounds;              // around every draw in it
+        std::vector<Rect> draws;  // each draw's box, for the overlap test
+    };
+    // Index of the queued batch `box` may join, or -1 for a new one at the end.
+    int batchToJoin(Texture2D* texture, bool solid, const Rect& box) const;
+
+    std::vector<Batch> batches_;  // the first `queued_` are in use; the rest keep their capacity
+    size_t queued_ = 0;
+    std::vector<Vertex> transformed_;
+    bool reordering_ = true;
     std::vector<Rect> clips_;  // pixel rectangles, already intersected
     AffineTransform toPixels_;
     Rect viewportRect_;

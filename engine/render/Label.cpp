@@ -11,6 +11,8 @@
 namespace eng {
 namespace {
 
+bool g_textAtlas = true;
+
 // Length of the UTF-8 sequence that starts with byte `c` (1 for stray continuation bytes).
 size_t utf8Length(unsigned char c) {
     if (c >= 0xF0) return 4;
@@ -159,9 +161,13 @@ void Label::relayout() {
     Node::setContentSize({wrapWidth_ > 0 ? wrapWidth_ : std::ceil(textWidth_), boxHeight_ > 0 ? boxHeight_ : textHeight});
 }
 
+void Label::setTextAtlasEnabled(bool on) { g_textAtlas = on; }
+bool Label::isTextAtlasEnabled() { return g_textAtlas; }
+
 void Label::renderTexture() {
     textureDirty_ = false;
     texture_ = nullptr;
+    region_ = nullptr;  // first, so the new text may take the old one's place
     if (!font_ || lines_.empty()) return;
     ++renderCount_;
     const int o = outlineWidth_;
@@ -191,27 +197,43 @@ void Label::renderTexture() {
         }
     }
     image.bleedTransparentEdges();
-    texture_ = Texture2D::createWithImage(std::move(image), "label:" + text_.substr(0, 32));
+    // In the shared atlas the labels of a screen batch with each other and with nothing changing
+    // textures in between; text too large for a page keeps a texture of its own.
+    if (g_textAtlas) region_ = TextureAtlas::text().add(image);
+    if (!region_) texture_ = Texture2D::createWithImage(std::move(image), "label:" + text_.substr(0, 32));
 }
 
 Texture2D* Label::getTexture() {
     if (textureDirty_) renderTexture();
-    return texture_.get();
+    return region_ ? region_->getTexture() : texture_.get();
+}
+
+Rect Label::getTextureRect() {
+    if (textureDirty_) renderTexture();
+    if (region_) return region_->getRect();
+    if (texture_) return {0, 0, float(texture_->getPixelsWide()), float(texture_->getPixelsHigh())};
+    return {};
+}
+
+bool Label::isInTextAtlas() {
+    if (textureDirty_) renderTexture();
+    return region_ != nullptr;
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& world, const DrawState& state) {
     Texture2D* texture = getTexture();
     if (!texture) return;
     const float o = float(outlineWidth_);
-    const float w = float(texture->getPixelsWide()), h = float(texture->getPixelsHigh());
+    const Rect inTexture = getTextureRect();
+    const float w = inTexture.size.width, h = inTexture.size.height;
     const float textH = h - 2 * o;
     const float boxH = getContentSize().height;
     float y0 = boxH - textH;  // top aligned
     if (vAlign_ == TextVAlignment::Center) y0 = (boxH - textH) / 2;
     if (vAlign_ == TextVAlignment::Bottom) y0 = 0;
     const Color4B extra = outlineWidth_ > 0 ? Color4B{255, 255, 255, textColor_.a} : textColor_;
-    drawQuad(renderer, texture, world, {-o, y0 - o, w, h}, QuadUv{{0, 1}, {1, 1}, {0, 0}, {1, 0}},
-             vertexColor(state, extra));
+    const QuadUv uv = region_ ? region_->uv() : QuadUv{{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+    drawQuad(renderer, texture, world, {-o, y0 - o, w, h}, uv, vertexColor(state, extra));
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -56,8 +57,16 @@ public:
     /// Width of the widest line in design units, whatever the box is.
     float getTextWidth() const { return textWidth_; }
     /// The texture the text was last rendered to (renders it now if it is out of date); null when
-    /// there is nothing to show.
+    /// there is nothing to show. Usually a page of the shared text atlas: see getTextureRect().
     Texture2D* getTexture();
+    /// Where the text sits in getTexture(), pixels from its top-left corner (empty without text).
+    Rect getTextureRect();
+    /// True when the text went into the shared text atlas rather than a texture of its own.
+    bool isInTextAtlas();
+    /// New renders of every label go into the shared text atlas (on by default) or each into a
+    /// texture of its own; existing labels move at their next change.
+    static void setTextAtlasEnabled(bool on);
+    static bool isTextAtlasEnabled();
     /// Times the text was rendered to a texture (tests check it only happens on change).
     int renderCount() const { return renderCount_; }
 
@@ -87,7 +96,8 @@ private:
     std::vector<std::string> lines_;
     std::vector<float> lineWidths_;
     float textWidth_ = 0;
-    RefPtr<Texture2D> texture_;
+    RefPtr<Texture2D> texture_;   // the text's own texture, when it is not in the atlas
+    RefPtr<AtlasRegion> region_;  // its place in the shared atlas otherwise
     bool textureDirty_ = true;
     int renderCount_ = 0;
 };

@@ -20,8 +20,8 @@ struct Vertex {
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    /// Queues triangles; consecutive calls with the same texture may be merged into one GPU draw.
-    /// `texture` null draws solid colour.
+    /// Queues triangles; calls with the same texture may be merged into one GPU draw, also across
+    /// calls in between whose triangles they do not overlap. `texture` null draws solid colour.
     virtual void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                int indexCount) = 0;
     /// Restricts drawing to `designRect` intersected with the current clip, until popClip().

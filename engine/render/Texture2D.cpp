@@ -40,7 +40,40 @@ bool Texture2D::init(Image image, const std::string& path) {
 void Texture2D::updateImage(Image image) {
     image_ = std::move(image);
     opaque_ = allOpaque(image_);
-    ++revision_;
+    replacedRevision_ = ++revision_;
+    changes_.clear();
+}
+
+void Texture2D::updateRegion(int x, int y, const Image& part) {
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(image_.width, x + part.width), y1 = std::min(image_.height, y + part.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    bool partOpaque = true;
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* from = part.pixel(x0 - x, row - y);
+        uint8_t* to = image_.pixel(x0, row);
+        const size_t bytes = size_t(x1 - x0) * 4;
+        std::copy(from, from + bytes, to);
+        for (size_t i = 3; partOpaque && i < bytes; i += 4) partOpaque = from[i] == 255;
+    }
+    opaque_ = opaque_ && partOpaque;
+    // A renderer further behind than the log reaches uploads everything; 64 keeps the log small.
+    constexpr size_t kLoggedChanges = 64;
+    if (changes_.size() == kLoggedChanges) changes_.erase(changes_.begin());
+    changes_.push_back({++revision_, x0, y0, x1 - x0, y1 - y0});
+}
+
+std::optional<Rect> Texture2D::changedSince(uint64_t revision) const {
+    if (revision >= revision_) return Rect{};
+    if (revision < replacedRevision_ || changes_.empty() || changes_.front().revision > revision + 1)
+        return std::nullopt;
+    int x0 = image_.width, y0 = image_.height, x1 = 0, y1 = 0;
+    for (const Change& c : changes_) {
+        if (c.revision <= revision) continue;
+        x0 = std::min(x0, c.x), y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x + c.w), y1 = std::max(y1, c.y + c.h);
+    }
+    return Rect{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
 }
 
 Texture2D::BackendHandle* Texture2D::getBackendHandle(const void* owner) const {

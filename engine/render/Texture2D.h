@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,13 @@ public:
     uint64_t getRevision() const { return revision_; }
     /// Replaces the pixels (labels re-rendering their text).
     void updateImage(Image image);
+    /// Writes `part` into the picture with its top-left corner at (x, y) (clipped to the picture);
+    /// renderers then re-upload only the changed rectangle (shared text atlases). A picture that was
+    /// opaque stops being opaque when `part` has see-through pixels; the reverse is not tracked.
+    void updateRegion(int x, int y, const Image& part);
+    /// The pixel rectangle (origin top-left) that changed after `revision`: empty when nothing did,
+    /// nullopt when the whole picture has to be uploaded again (replaced, or changed too often since).
+    std::optional<Rect> changedSince(uint64_t revision) const;
 
     // ---- for renderers ----------------------------------------------------------------------
     BackendHandle* getBackendHandle(const void* owner) const;
@@ -60,6 +68,12 @@ private:
     std::string path_;
     bool opaque_ = false;
     uint64_t revision_ = 0;
+    uint64_t replacedRevision_ = 0;  // the last updateImage
+    struct Change {
+        uint64_t revision;
+        int x, y, w, h;
+    };
+    std::vector<Change> changes_;  // updateRegion calls since then, oldest first, bounded
     std::vector<std::pair<const void*, std::unique_ptr<BackendHandle>>> handles_;
 };
 

@@ -1,7 +1,9 @@
 // Labels with a real TTF font: measuring, wrapping with the height following the text, alignment,
-// colour and opacity, outline, and rendering the texture only when something visible changed.
+// colour and opacity, outline, rendering the texture only when something visible changed, and the
+// shared text atlas they render into.
 #include "RenderFixture.h"
 #include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
 
 using namespace eng;
 
@@ -157,6 +159,81 @@ TEST_F(LabelTest, MissingFontIsLoggedOnceMeasuresNothingAndDrawsNothing) {
     scene->addChild(a);
     render();
     EXPECT_EQ(drawCalls(), 0);
+}
+
+// The same labels once from the shared atlas and once each from a texture of its own.
+TEST_F(LabelTest, AtlasLabelsDrawTheSamePixelsAsLabelsWithTheirOwnTexture) {
+    auto build = [&] {
+        Node* root = Node::create();
+        Label* plain = Label::createWithTTF("Double down", kFont, 36);
+        plain->setPosition(300.5f, 600);
+        Label* tinted = Label::createWithTTF("Bet 1,000", kFont, 28);
+        tinted->setTextColor({250, 200, 40, 255});
+        tinted->setOpacity(200);
+        tinted->setPosition(900, 600.25f);
+        Label* outlined = Label::createWithTTF("BLACKJACK", kFont, 48);
+        outlined->enableOutline({120, 0, 0, 255}, 3);
+        outlined->setPosition(640, 420);
+        Label* wrapped = Label::createWithTTF("Dealer stands on all seventeens", kFont, 26, {260, 0},
+                                              TextHAlignment::Center);
+        wrapped->setPosition(640, 200);
+        Label* turned = Label::createWithTTF("Insurance", kFont, 30);
+        turned->setRotation(12);
+        turned->setPosition(1000, 250);
+        for (Label* l : {plain, tinted, outlined, wrapped, turned}) root->addChild(l);
+        scene->addChild(root);
+        return root;
+    };
+    Node* atlas = build();
+    render();
+    render();  // the turned one comes from the compositor's copy now
+    ASSERT_TRUE(static_cast<Label*>(atlas->getChildren().front().get())->isInTextAtlas());
+    const Image fromAtlas = *renderer->readPixels();
+    atlas->removeFromParent();
+
+    Label::setTextAtlasEnabled(false);
+    Node* own = build();
+    render();
+    render();
+    Label::setTextAtlasEnabled(true);
+    EXPECT_FALSE(static_cast<Label*>(own->getChildren().front().get())->isInTextAtlas());
+    const Image fromOwn = *renderer->readPixels();
+    long differ = 0;
+    for (size_t i = 0; i < fromOwn.rgba.size(); ++i) differ += fromOwn.rgba[i] != fromAtlas.rgba[i];
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(ink(200, 580, 400, 620), 100) << "something was drawn at all";
+}
+
+TEST_F(LabelTest, LabelsShareAtlasPagesAndBatchPastSpritesTheyDoNotOverlap) {
+    Texture2D* chip = texture(rt::solidImage(30, 30, rt::kBlue), "chip");
+    std::vector<Label*> labels;
+    for (int i = 0; i < 12; ++i) {  // label, chip, label, chip... side by side
+        Label* l = Label::createWithTTF(std::to_string(100 * (i + 1)), kFont, 20);
+        l->setPosition(60 + float(i) * 100, 500);
+        scene->addChild(l);
+        labels.push_back(l);
+        Sprite* s = Sprite::createWithTexture(chip);
+        s->setPosition(60 + float(i) * 100, 400);
+        scene->addChild(s);
+    }
+    render();
+    EXPECT_EQ(drawCalls(), 2) << "every label from one page, every chip from one texture";
+    EXPECT_EQ(labels[0]->getTexture(), labels[11]->getTexture());
+
+    // A label changing its text writes into its page again; the others are not re-rendered.
+    Texture2D* page = labels[3]->getTexture();
+    const uint64_t before = page->getRevision();
+    const int regions = TextureAtlas::text().regionCount();
+    labels[3]->setString("750");
+    render();
+    EXPECT_EQ(labels[3]->renderCount(), 2);
+    EXPECT_EQ(labels[4]->renderCount(), 1);
+    EXPECT_EQ(labels[3]->getTexture(), page);
+    auto changed = page->changedSince(before);
+    ASSERT_TRUE(changed);
+    EXPECT_LT(changed->size.width, 64) << "only the new text's rectangle goes to the renderers";
+    EXPECT_EQ(TextureAtlas::text().regionCount(), regions) << "the old text's place was given back";
+    EXPECT_GT(ink(330, 490, 390, 510), 20) << "the new text shows";
 }
 
 }  // namespace

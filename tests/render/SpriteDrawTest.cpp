@@ -133,9 +133,9 @@ TEST_F(SpriteDrawTest, SameTextureRunsAreOneDrawCall) {
     EXPECT_EQ(renderer->stats().triangles, 60);
 
     add(b, 500);
-    add(a, 520);
+    add(a, 505);  // on top of b: it must not join the first batch
     render();
-    EXPECT_EQ(drawCalls(), 3) << "a...a, b, a: the texture changes twice";
+    EXPECT_EQ(drawCalls(), 3) << "a...a, b, a over b: the texture changes twice";
 
     Node* clipped = Node::create();
     clipped->setContentSize({1280, 720});
@@ -146,6 +146,60 @@ TEST_F(SpriteDrawTest, SameTextureRunsAreOneDrawCall) {
     add(a, 600);
     render();
     EXPECT_EQ(drawCalls(), 5) << "a clip starts and ends a batch even with the same texture";
+}
+
+// A draw joins an earlier batch of its texture only past draws it does not overlap, so what is on
+// top stays on top.
+TEST_F(SpriteDrawTest, BatchesMergeAcrossDrawsThatDoNotOverlapThem) {
+    Texture2D* red = texture(rt::solidImage(40, 40, kRed), "red");
+    Texture2D* blue = texture(rt::solidImage(40, 40, kBlue), "blue");
+    struct Case {
+        const char* what;
+        float redX, blueX, secondRedX;
+        bool reordering;
+        int drawCalls, reordered;
+    } cases[] = {
+        {"apart: the second red joins the first", 100, 300, 500, true, 2, 1},
+        {"on top of blue: kept after it", 100, 300, 320, true, 3, 0},
+        {"touching blue's edge: kept after it, rounding may share a pixel", 100, 300, 340, true, 3, 0},
+        {"two pixels clear of blue: joins", 100, 300, 342, true, 2, 1},
+        {"over the first red and apart from blue", 100, 300, 110, true, 2, 1},
+        {"reordering off", 100, 300, 500, false, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer->setBatchReordering(c.reordering);
+        Node* layer = Node::create();
+        scene->addChild(layer);
+        for (auto [t, x] : {std::pair{red, c.redX}, std::pair{blue, c.blueX}, std::pair{red, c.secondRedX}}) {
+            Sprite* s = Sprite::createWithTexture(t);
+            s->setAnchorPoint({0, 0});
+            s->setPosition(x, 200);
+            layer->addChild(s);
+        }
+        render();
+        EXPECT_EQ(drawCalls(), c.drawCalls);
+        EXPECT_EQ(renderer->stats().reorderedDraws, c.reordered);
+        EXPECT_TRUE(near(at(c.secondRedX + 35, 220), kRed)) << "the last draw is on top";
+        EXPECT_TRUE(near(at(c.blueX + 5, 220), kBlue)) << "blue is still drawn where nothing covers it";
+        layer->removeFromParent();
+    }
+    renderer->setBatchReordering(true);
+
+    // A turned sprite's box is what counts: a red turned 45 degrees reaches over blue's corner.
+    Sprite* under = Sprite::createWithTexture(red);
+    under->setPosition(600, 400);
+    scene->addChild(under);
+    Sprite* middle = Sprite::createWithTexture(blue);
+    middle->setPosition(640, 400);
+    scene->addChild(middle);
+    Sprite* turned = Sprite::createWithTexture(red);
+    turned->setPosition(682, 400);  // upright it would only touch blue; turned it overlaps it
+    turned->setRotation(45);
+    scene->addChild(turned);
+    render();
+    EXPECT_EQ(drawCalls(), 3);
+    EXPECT_TRUE(near(at(659, 400), kRed)) << "the turned corner lies over blue";
 }
 
 TEST_F(SpriteDrawTest, ClippingCutsAndNestedClipsIntersect) {

@@ -16,27 +16,32 @@
 namespace eng {
 namespace {
 
-class SdlTextureHandle : public Texture2D::BackendHandle {
+static_assert(offsetof(Vertex, r) + 4 == offsetof(Vertex, u), "Vertex colour must be four bytes like SDL_Color");
+
+}  // namespace
+
+// A texture as this renderer holds it: the SDL upload and, for the compositor, premultiplied words;
+// each made on first use and brought up to date from the texture's changed rectangles.
+class SdlRenderer::Handle : public Texture2D::BackendHandle {
 public:
-    SdlTextureHandle(SdlRenderer* owner, Texture2D* texture, SDL_Texture* sdl, uint64_t revision)
-        : owner_(owner), texture_(texture), sdl_(sdl), revision_(revision) {}
-    ~SdlTextureHandle() override {
-        if (sdl_) SDL_DestroyTexture(sdl_);
+    Handle(SdlRenderer* owner, Texture2D* texture) : owner_(owner), texture_(texture) {}
+    ~Handle() override {
+        if (sdl) SDL_DestroyTexture(sdl);
         owner_->forgetTexture(texture_);
     }
-    SDL_Texture* sdl() const { return sdl_; }
-    uint64_t revision() const { return revision_; }
+    SDL_Texture* sdl = nullptr;
+    uint64_t sdlRevision = 0;  // 0: never uploaded; a failed upload keeps sdl null for its revision
+    pixels::PremultipliedImage cpu;
+    uint64_t cpuRevision = 0;
+    std::vector<bool> cpuBands;  // which bands of kBandRows rows are converted
+    static constexpr int kBandRows = 64;
 
 private:
     SdlRenderer* owner_;
     Texture2D* texture_;
-    SDL_Texture* sdl_;
-    uint64_t revision_;
 };
 
-static_assert(offsetof(Vertex, r) + 4 == offsetof(Vertex, u), "Vertex colour must be four bytes like SDL_Color");
-
-}  // namespace
+SdlRenderer::SdlRenderer() = default;
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool preferAccelerated, bool vsync) {
     if (!window) return nullptr;
@@ -104,13 +109,32 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    r->setSoftwareCompositing(true);
     return r;
+}
+
+void SdlRenderer::setSoftwareCompositing(bool on) {
+    if (!on || kind_ != Kind::Offscreen || !surface_) {
+        compositor_.reset();
+        compositing_ = {};
+        return;
+    }
+    if (compositor_) return;
+    sdlsw::TextureSource source{[this](Texture2D* t) { return upload(t); },
+                                [this](Texture2D* t, int first, int count) { return cpuPixels(t, first, count); }};
+    compositor_ = std::make_unique<sdlsw::Compositor>(renderer_, surface_, std::move(source));
+}
+
+void SdlRenderer::forgetTexture(Texture2D* texture) {
+    uploaded_.erase(texture);
+    if (compositor_) compositor_->forget(texture);
 }
 
 SdlRenderer::~SdlRenderer() {
     // Uploads die before the renderer that owns them; the set shrinks as each handle goes.
     std::vector<Texture2D*> textures(uploaded_.begin(), uploaded_.end());
     for (Texture2D* t : textures) t->dropBackendHandle(this);
+    compositor_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (ownsWindow_) {
@@ -134,13 +158,20 @@ Size SdlRenderer::outputSize() const {
 
 void SdlRenderer::beginFrame(const Viewport& viewport, Size design, Color4B border) {
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, border.r, border.g, border.b, border.a);
-    SDL_RenderClear(renderer_);
+    if (compositor_) {
+        compositor_->beginFrame();
+        compositor_->clearLater(SDL_MapRGBA(surface_->format, border.r, border.g, border.b, border.a));
+    } else {
+        SDL_SetRenderDrawColor(renderer_, border.r, border.g, border.b, border.a);
+        SDL_RenderClear(renderer_);
+    }
     beginBatchFrame(viewport, design);
 }
 
 void SdlRenderer::endFrame() {
     endBatchFrame();
+    if (compositor_) compositor_->finishFrame();
+    compositing_ = compositor_ ? compositor_->stats() : pixels::CompositingStats{};
     if (window_) SDL_RenderPresent(renderer_);
 }
 
@@ -158,55 +189,121 @@ void SdlRenderer::renderNode(Node& root, Size design) {
     endFrame();
 }
 
+SdlRenderer::Handle* SdlRenderer::handleFor(Texture2D* texture) {
+    if (auto* h = static_cast<Handle*>(texture->getBackendHandle(this))) return h;
+    auto made = std::make_unique<Handle>(this, texture);
+    Handle* h = made.get();
+    texture->setBackendHandle(this, std::move(made));
+    uploaded_.insert(texture);
+    return h;
+}
+
 SDL_Texture* SdlRenderer::upload(Texture2D* texture) {
-    auto* handle = static_cast<SdlTextureHandle*>(texture->getBackendHandle(this));
-    if (handle && handle->revision() == texture->getRevision()) return handle->sdl();
+    Handle* h = handleFor(texture);
+    const uint64_t revision = texture->getRevision();
+    if (h->sdlRevision == revision) return h->sdl;
     const Image& image = texture->getImage();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* sdl = nullptr;
-    if (s && kind_ != Kind::Accelerated) {
-        // The software blitters are fastest when source and target share ARGB8888.
-        sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-        SDL_Surface* native = sdl ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-        if (native) SDL_UpdateTexture(sdl, nullptr, native->pixels, native->pitch);
-        if (native) SDL_FreeSurface(native);
-    } else if (s) {
-        sdl = SDL_CreateTextureFromSurface(renderer_, s);
+    // The software kinds keep textures in ARGB8888, the target's format, which their blitters are
+    // fastest on; the accelerated ones take the RGBA bytes as they are.
+    const bool software = kind_ != Kind::Accelerated;
+    auto send = [&](const SDL_Rect& r) {
+        const uint8_t* rows = image.pixel(r.x, r.y);
+        if (!software) return SDL_UpdateTexture(h->sdl, &r, rows, image.width * 4) == 0;
+        converted_.resize(size_t(r.w) * size_t(r.h) * 4);
+        return SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGBA32, rows, image.width * 4, SDL_PIXELFORMAT_ARGB8888,
+                                 converted_.data(), r.w * 4) == 0 &&
+               SDL_UpdateTexture(h->sdl, &r, converted_.data(), r.w * 4) == 0;
+    };
+    if (h->sdl && h->sdlRevision != 0) {
+        // A shared atlas page changes a rectangle at a time: send only what changed.
+        if (auto changed = texture->changedSince(h->sdlRevision)) {
+            const SDL_Rect r{int(changed->minX()), int(changed->minY()), int(changed->size.width),
+                             int(changed->size.height)};
+            if (r.w <= 0 || r.h <= 0 || send(r)) {
+                h->sdlRevision = revision;
+                return h->sdl;
+            }
+        }
+        SDL_DestroyTexture(h->sdl);
+        h->sdl = nullptr;
     }
-    if (s) SDL_FreeSurface(s);
-    if (!sdl) {
-        // An empty handle remembers the failure so it is logged and tried once per revision.
+    h->sdl = SDL_CreateTexture(renderer_, software ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32,
+                               SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (h->sdl && !send({0, 0, image.width, image.height})) {
+        SDL_DestroyTexture(h->sdl);
+        h->sdl = nullptr;
+    }
+    h->sdlRevision = revision;
+    if (!h->sdl) {
+        // The empty handle remembers the failure so it is logged and tried once per revision.
         ENG_LOGE("render", "cannot upload texture %s (%dx%d): %s; it draws nothing", texture->getPath().c_str(),
                  image.width, image.height, SDL_GetError());
-    } else {
-        SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-        // Smooth scaling costs the software blitters a slow path; they draw nearest.
-        SDL_SetTextureScaleMode(sdl, kind_ == Kind::Accelerated ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        return nullptr;
     }
-    texture->setBackendHandle(this, std::make_unique<SdlTextureHandle>(this, texture, sdl, texture->getRevision()));
-    uploaded_.insert(texture);
-    return sdl;
+    SDL_SetTextureBlendMode(h->sdl, SDL_BLENDMODE_BLEND);
+    // Smooth scaling costs the software blitters a slow path; they draw nearest.
+    SDL_SetTextureScaleMode(h->sdl, software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return h->sdl;
+}
+
+// Converted by bands of rows, as quads need them: a sheet of a hundred pictures of which a screen
+// draws three costs three bands, not the whole sheet.
+const pixels::PremultipliedImage* SdlRenderer::cpuPixels(Texture2D* texture, int firstRow, int rows) {
+    Handle* h = handleFor(texture);
+    const Image& image = texture->getImage();
+    const int band = Handle::kBandRows;
+    auto convert = [&](const pixels::PixelRect& part) { pixels::premultiply(image, part, h->cpu); };
+    if (h->cpuRevision != texture->getRevision()) {
+        std::optional<Rect> changed;
+        if (h->cpuRevision != 0 && h->cpu.width == image.width && h->cpu.height == image.height)
+            changed = texture->changedSince(h->cpuRevision);
+        if (changed) {
+            // Bands already converted take the changed rectangle now; the others wait for a draw.
+            const int x = int(changed->minX()), y = int(changed->minY());
+            const int w = int(changed->size.width), hgt = int(changed->size.height);
+            for (int b = y / band; w > 0 && b < int(h->cpuBands.size()) && b * band < y + hgt; ++b) {
+                const int top = std::max(y, b * band), bottom = std::min(y + hgt, (b + 1) * band);
+                if (h->cpuBands[size_t(b)]) convert({x, top, w, bottom - top});
+            }
+        } else {
+            h->cpu.width = image.width;
+            h->cpu.height = image.height;
+            h->cpu.words.resize(size_t(image.width) * size_t(image.height));
+            h->cpuBands.assign(size_t((image.height + band - 1) / band), false);
+        }
+        h->cpuRevision = texture->getRevision();
+    }
+    const int last = std::min(image.height, firstRow + rows);
+    for (int b = std::max(0, firstRow) / band; b * band < last; ++b) {
+        if (h->cpuBands[size_t(b)]) continue;
+        convert({0, b * band, image.width, std::min(band, image.height - b * band)});
+        h->cpuBands[size_t(b)] = true;
+    }
+    h->cpu.opaque = texture->isOpaque();
+    return &h->cpu;
 }
 
 void SdlRenderer::submit(Texture2D* texture, const Vertex* v, int vertexCount, const int* indices, int indexCount) {
-    SDL_Texture* sdl = nullptr;
-    bool opaque = false;
-    if (texture) {
-        sdl = upload(texture);
-        if (!sdl) return;
-        // Opaque pictures drawn at full opacity need no blending (the table's background).
-        opaque = texture->isOpaque();
-        for (int i = 0; opaque && i < vertexCount; ++i) opaque = v[i].a == 255;
-        SDL_SetTextureBlendMode(sdl, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    }
+    // Opaque pictures drawn at full opacity need no blending (the table's background).
+    bool opaque = texture && texture->isOpaque();
+    for (int i = 0; opaque && i < vertexCount; ++i) opaque = v[i].a == 255;
     bool ok;
-    if (kind_ == Kind::Accelerated) {
-        ok = SDL_RenderGeometryRaw(renderer_, sdl, &v[0].x, int(sizeof(Vertex)),
-                                   reinterpret_cast<const SDL_Color*>(&v[0].r), int(sizeof(Vertex)), &v[0].u,
-                                   int(sizeof(Vertex)), vertexCount, indices, indexCount, int(sizeof(int))) == 0;
+    if (compositor_) {
+        ok = compositor_->drawBatch(texture, opaque, v, vertexCount, indices, indexCount);
     } else {
-        ok = sdlsw::drawBatch(renderer_, sdl, opaque, v, vertexCount, indices, indexCount, scratch_);
+        SDL_Texture* sdl = nullptr;
+        if (texture) {
+            sdl = upload(texture);
+            if (!sdl) return;
+            SDL_SetTextureBlendMode(sdl, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        }
+        if (kind_ == Kind::Accelerated) {
+            ok = SDL_RenderGeometryRaw(renderer_, sdl, &v[0].x, int(sizeof(Vertex)),
+                                       reinterpret_cast<const SDL_Color*>(&v[0].r), int(sizeof(Vertex)), &v[0].u,
+                                       int(sizeof(Vertex)), vertexCount, indices, indexCount, int(sizeof(int))) == 0;
+        } else {
+            ok = sdlsw::drawBatch(renderer_, sdl, opaque, v, vertexCount, indices, indexCount, scratch_);
+        }
     }
     if (!ok) {
         static bool reported = false;
@@ -218,11 +315,13 @@ void SdlRenderer::submit(Texture2D* texture, const Vertex* v, int vertexCount, c
 void SdlRenderer::applyClip(const std::optional<Rect>& pixelRect) {
     if (!pixelRect) {
         SDL_RenderSetClipRect(renderer_, nullptr);
+        if (compositor_) compositor_->setClip({0, 0, surface_->w, surface_->h});
         return;
     }
     SDL_Rect r{int(pixelRect->minX()), int(pixelRect->minY()), int(pixelRect->size.width),
                int(pixelRect->size.height)};
     SDL_RenderSetClipRect(renderer_, &r);
+    if (compositor_) compositor_->setClip({r.x, r.y, r.w, r.h});
 }
 
 std::optional<Color4B> SdlRenderer::readPixel(int x, int y) const {

@@ -1,6 +1,7 @@
 // The renderer on SDL_Renderer: the window's accelerated renderer (software as a fallback), or SDL's
 // software renderer on an RGBA surface for offscreen frames (headless runs, tests, screenshots),
-// which needs no display. Batches go out through SDL_RenderGeometry.
+// which needs no display. Batches go out through SDL_RenderGeometry; offscreen, most quads are
+// composed on the CPU instead (sdlsw::Compositor).
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/BatchRenderer.h"
+#include "engine/render/PixelCompositing.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -20,6 +22,9 @@ namespace eng {
 
 class Director;
 class Node;
+namespace sdlsw {
+class Compositor;
+}
 
 class SdlRenderer : public BatchRenderer {
 public:
@@ -63,9 +68,17 @@ public:
     /// Textures currently uploaded to this renderer.
     size_t uploadedTextures() const { return uploaded_.size(); }
 
+    /// Offscreen renderers compose upright copies, and quads that repeat from frame to frame, on the
+    /// CPU (on by default; see sdlsw::Compositor). Off: everything goes through SDL's software
+    /// renderer. No effect on the other kinds.
+    void setSoftwareCompositing(bool on);
+    bool isSoftwareCompositing() const { return compositor_ != nullptr; }
+    /// What the CPU compositor did in the last finished frame (zeros when it is off).
+    const pixels::CompositingStats& compositingStats() const { return compositing_; }
+
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     /// Called by a texture's upload handle as it dies.
-    void forgetTexture(Texture2D* texture) { uploaded_.erase(texture); }
+    void forgetTexture(Texture2D* texture);
 
 protected:
     void submit(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -73,8 +86,11 @@ protected:
     void applyClip(const std::optional<Rect>& pixelRect) override;
 
 private:
-    SdlRenderer() = default;
+    SdlRenderer();
+    class Handle;
+    Handle* handleFor(Texture2D* texture);
     SDL_Texture* upload(Texture2D* texture);
+    const pixels::PremultipliedImage* cpuPixels(Texture2D* texture, int firstRow, int rows);
 
     Kind kind_ = Kind::Offscreen;
     SDL_Renderer* renderer_ = nullptr;
@@ -83,6 +99,9 @@ private:
     bool ownsWindow_ = false;
     std::unordered_set<Texture2D*> uploaded_;
     std::vector<Vertex> scratch_;
+    std::vector<uint8_t> converted_;
+    std::unique_ptr<sdlsw::Compositor> compositor_;
+    pixels::CompositingStats compositing_;
 };
 
 }  // namespace eng

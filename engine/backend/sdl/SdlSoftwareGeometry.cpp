@@ -1,9 +1,13 @@
-// Batches on SDL's software renderer: rotated copies for turned rectangles, triangles elsewhere.
+// Batches on SDL's software renderer: rotated copies for turned rectangles, triangles elsewhere;
+// and the compositor that draws most quads of an offscreen frame on the CPU instead.
 #include "engine/backend/sdl/SdlSoftwareGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
+
+#include "engine/render/Texture2D.h"
 
 namespace eng::sdlsw {
 namespace {
@@ -120,6 +124,310 @@ bool drawBatch(SDL_Renderer* renderer, SDL_Texture* texture, bool opaque, const 
     }
     ok &= drawTriangles(renderer, texture, v, vertexCount, idx + runStart, indexCount - runStart, scratch);
     return ok;
+}
+
+// ---- Compositor ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kMaxScratch = 4096;
+constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+
+uint32_t packColor(const Vertex& v) { return uint32_t(v.r) | uint32_t(v.g) << 8 | uint32_t(v.b) << 16 | uint32_t(v.a) << 24; }
+bool inUnit(float t) { return t >= 0.0f && t <= 1.0f; }
+
+inline size_t mix(size_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+}  // namespace
+
+bool Compositor::Key::operator==(const Key& o) const {
+    return texture == o.texture && revision == o.revision && opaque == o.opaque &&
+           std::memcmp(color, o.color, sizeof color) == 0 && std::memcmp(xy, o.xy, sizeof xy) == 0 &&
+           std::memcmp(uv, o.uv, sizeof uv) == 0;
+}
+
+size_t Compositor::KeyHash::operator()(const Key& k) const {
+    size_t h = mix(reinterpret_cast<uintptr_t>(k.texture), k.revision * 2 + k.opaque);
+    for (int i = 0; i < 4; i += 2) h = mix(h, uint64_t(k.color[i]) << 32 | k.color[i + 1]);
+    uint32_t bits[16];
+    std::memcpy(bits, k.xy, sizeof k.xy);
+    std::memcpy(bits + 8, k.uv, sizeof k.uv);
+    for (int i = 0; i < 16; i += 2) h = mix(h, uint64_t(bits[i]) << 32 | bits[i + 1]);
+    return h;
+}
+
+Compositor::Compositor(SDL_Renderer* renderer, SDL_Surface* target, TextureSource source)
+    : renderer_(renderer), target_(target), source_(std::move(source)), clip_{0, 0, target->w, target->h} {}
+
+Compositor::~Compositor() {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+}
+
+void Compositor::beginFrame() {
+    ++frame_;
+    seenLastFrame_.swap(seenThisFrame_);
+    seenThisFrame_.clear();
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            bytes_ -= it->second.image.words.size() * 4;
+            it = copies_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    trim();
+    stats_ = {};
+}
+
+void Compositor::clearLater(uint32_t argb) {
+    pendingClear_ = true;
+    clearWord_ = argb;
+}
+
+void Compositor::settle() {
+    if (!pendingClear_) return;
+    pendingClear_ = false;
+    pixels::set(target(), {0, 0, target_->w, target_->h}, clearWord_);
+}
+
+pixels::PixelTarget Compositor::target() const {
+    return {static_cast<uint32_t*>(target_->pixels), target_->w, target_->h, target_->pitch / 4};
+}
+
+void Compositor::trim() {
+    if (bytes_ <= kBudgetBytes) return;
+    // Oldest first, never one already used this frame (it may be drawn again before the frame ends).
+    std::vector<std::pair<uint64_t, const Key*>> byAge;
+    for (const auto& [key, copy] : copies_)
+        if (copy.lastUsed < frame_) byAge.emplace_back(copy.lastUsed, &key);
+    std::sort(byAge.begin(), byAge.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [age, key] : byAge) {
+        if (bytes_ <= kBudgetBytes * 3 / 4) break;
+        auto it = copies_.find(*key);
+        bytes_ -= it->second.image.words.size() * 4;
+        copies_.erase(it);
+    }
+}
+
+void Compositor::forget(const Texture2D* texture) {
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        if (it->first.texture == texture) {
+            bytes_ -= it->second.image.words.size() * 4;
+            it = copies_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Texture* Compositor::sdlTexture(Texture2D* texture, bool opaque) {
+    if (!texture) return nullptr;
+    SDL_Texture* sdl = source_.sdl(texture);
+    if (sdl) SDL_SetTextureBlendMode(sdl, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return sdl;
+}
+
+bool Compositor::sdlTriangles(Texture2D* texture, bool opaque, const Vertex* v, int vertexCount, const int* idx,
+                              int count) {
+    if (count <= 0) return true;
+    SDL_Texture* sdl = sdlTexture(texture, opaque);
+    if (texture && !sdl) return true;  // the failed upload was logged; it draws nothing
+    settle();
+    stats_.sdlTriangles += count / 3;
+    const bool ok = sdlsw::drawBatch(renderer_, sdl, opaque, v, vertexCount, idx, count, sdlScratch_);
+    // The pixels have to be in the surface before the CPU writes next to them.
+    SDL_RenderFlush(renderer_);
+    return ok;
+}
+
+bool Compositor::drawBatch(Texture2D* texture, bool opaque, const Vertex* v, int vertexCount, const int* idx,
+                           int indexCount) {
+    bool ok = true;
+    int pending = 0;  // first index not drawn yet
+    for (int i = 0; i + 2 < indexCount;) {
+        // drawQuad's layout: (a, b, c) then (c, b, d).
+        if (i + 5 < indexCount && idx[i + 3] == idx[i + 2] && idx[i + 4] == idx[i + 1]) {
+            ok &= sdlTriangles(texture, opaque, v, vertexCount, idx + pending, i - pending);
+            pending = i;
+            if (composeQuad(texture, opaque, v[idx[i]], v[idx[i + 1]], v[idx[i + 2]], v[idx[i + 5]], ok))
+                pending = i + 6;
+            i += 6;
+            continue;
+        }
+        i += 3;
+    }
+    ok &= sdlTriangles(texture, opaque, v, vertexCount, idx + pending, indexCount - pending);
+    stats_.cacheEntries = int(copies_.size());
+    stats_.cacheBytes = bytes_;
+    return ok;
+}
+
+// SDL's rectangle shortcut takes the two corners the quad's triangles share, c (top left) and b
+// (bottom right), truncates the texel rectangle from their uvs and the pixel rectangle from their
+// positions, and copies without scaling when both come out the same size. The same arithmetic here
+// lands every pixel where SDL would have put it, texel for texel.
+bool Compositor::composeDirect(Texture2D* texture, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+    if (!sameColor(a, b) || !sameColor(a, c) || !sameColor(a, d)) return false;
+    if (!(a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x)) return false;  // upright
+    if (!(a.u == c.u && b.u == d.u && a.v == b.v && c.v == d.v)) return false;  // texture upright too
+    if (!(a.x < b.x && c.y < a.y && a.u < b.u && c.v < a.v)) return false;      // neither mirrored
+    if (!inUnit(a.u) || !inUnit(b.u) || !inUnit(a.v) || !inUnit(c.v)) return false;
+    const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
+    const int sx = int(c.u * tw), sy = int(c.v * th);
+    const int sw = int(b.u * tw - float(sx)), sh = int(b.v * th - float(sy));
+    const int dx = int(c.x), dy = int(c.y), dw = int(b.x - c.x), dh = int(b.y - c.y);
+    if (sw <= 0 || sh <= 0 || sw != dw || sh != dh) return false;  // SDL would scale it
+    if (sx < 0 || sy < 0 || sx + sw > texture->getPixelsWide() || sy + sh > texture->getPixelsHigh()) return false;
+    const pixels::PremultipliedImage* image = source_.cpu(texture, sy, sh);
+    if (!image || image->width <= 0) return false;
+    const Color4B tint{a.r, a.g, a.b, a.a};
+    if (pendingClear_ && image->opaque && tint.a == 255) {
+        // The first thing drawn covers its rectangle whatever was there: clear only around it.
+        const pixels::PixelRect all{0, 0, target_->w, target_->h};
+        const pixels::PixelRect r = pixels::intersect(pixels::intersect(clip_, all), {dx, dy, dw, dh});
+        if (!r.empty()) {
+            pendingClear_ = false;
+            const pixels::PixelRect bands[4] = {{0, 0, all.w, r.y},
+                                                {0, r.y + r.h, all.w, all.h - r.y - r.h},
+                                                {0, r.y, r.x, r.h},
+                                                {r.x + r.w, r.y, all.w - r.x - r.w, r.h}};
+            for (const pixels::PixelRect& band : bands) pixels::set(target(), band, clearWord_);
+        }
+    }
+    settle();
+    if (tint == Color4B{255, 255, 255, 255})
+        pixels::compose(target(), clip_, dx, dy, image->row(sy) + sx, image->width, sw, sh, image->opaque);
+    else
+        pixels::composeTinted(target(), clip_, dx, dy, image->row(sy) + sx, image->width, sw, sh, tint);
+    ++stats_.directQuads;
+    return true;
+}
+
+bool Compositor::composeQuad(Texture2D* texture, bool opaque, const Vertex& a, const Vertex& b, const Vertex& c,
+                             const Vertex& d, bool& ok) {
+    // A renderer's first frame is all SDL's, as it would be without the compositor: a one-shot
+    // screenshot gains nothing from copies it never draws again. It only notes what it saw.
+    const bool firstFrame = frame_ <= 1;
+    if (!firstFrame && texture && composeDirect(texture, a, b, c, d)) return true;
+    const Vertex quad[4] = {a, b, c, d};
+    float x0 = a.x, x1 = a.x, y0 = a.y, y1 = a.y;
+    for (const Vertex& q : quad) {
+        if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+        x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    }
+    // The anchor keeps two pixels of margin on every side, for SDL's rounding of turned copies.
+    const float fx = std::floor(x0) - 2, fy = std::floor(y0) - 2;
+    if (fx < -float(kMaxScratch) || fy < -float(kMaxScratch) || x1 > float(8 * kMaxScratch) || y1 > float(8 * kMaxScratch))
+        return false;
+    const int ax = int(fx), ay = int(fy);
+    const int w = int(std::ceil(x1)) - ax + 2, h = int(std::ceil(y1)) - ay + 2;
+    if (w > kMaxScratch || h > kMaxScratch) return false;
+    const pixels::PixelRect visible =
+        pixels::intersect(pixels::intersect(clip_, {0, 0, target_->w, target_->h}), {ax, ay, w, h});
+    if (visible.empty()) return true;  // nothing of it shows
+
+    Key key{};
+    key.texture = texture;
+    key.revision = texture ? texture->getRevision() : 0;
+    key.opaque = opaque;
+    for (int i = 0; i < 4; ++i) {
+        key.color[i] = packColor(quad[i]);
+        key.xy[2 * i] = quad[i].x - fx, key.xy[2 * i + 1] = quad[i].y - fy;
+        key.uv[2 * i] = texture ? quad[i].u : 0, key.uv[2 * i + 1] = texture ? quad[i].v : 0;
+    }
+    auto it = copies_.find(key);
+    if (it == copies_.end()) {
+        // A quad that was not in the last frame may never come back (it moves every frame): SDL
+        // draws it as before.
+        if (firstFrame || !seenLastFrame_.count(key)) {
+            seenThisFrame_.insert(key);
+            return false;
+        }
+        if (bytes_ + size_t(w) * size_t(h) * 4 > kBudgetBytes) return false;
+        Copy copy;
+        if (!drawCopy(copy, texture, opaque, quad, ax, ay, w, h)) {
+            ok = false;
+            return false;
+        }
+        bytes_ += copy.image.words.size() * 4;
+        it = copies_.emplace(key, std::move(copy)).first;
+        ++stats_.builtQuads;
+    } else {
+        ++stats_.cachedQuads;
+    }
+    Copy& copy = it->second;
+    copy.lastUsed = frame_;
+    settle();
+    pixels::compose(target(), clip_, ax + copy.dx, ay + copy.dy, copy.image.words.data(), copy.image.width,
+                    copy.image.width, copy.image.height, copy.image.opaque);
+    return true;
+}
+
+// SDL draws the quad, moved by whole pixels, into a transparent scratch target; blending onto
+// transparent black leaves exactly the premultiplied colours composing needs.
+bool Compositor::drawCopy(Copy& copy, Texture2D* texture, bool opaque, const Vertex* quad, int ax, int ay, int w,
+                          int h) {
+    SDL_Texture* sdl = sdlTexture(texture, opaque);
+    if (texture && !sdl) return false;
+    if (!scratch_ || scratchW_ < w || scratchH_ < h) {
+        if (scratch_) SDL_DestroyTexture(scratch_);
+        scratchW_ = std::max(std::max(w, scratchW_), 256);
+        scratchH_ = std::max(std::max(h, scratchH_), 256);
+        scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scratchW_, scratchH_);
+        if (!scratch_) {
+            scratchW_ = scratchH_ = 0;
+            return false;
+        }
+    }
+    shifted_.assign(quad, quad + 4);
+    for (Vertex& v : shifted_) v.x -= float(ax), v.y -= float(ay);
+    const SDL_Rect area{0, 0, w, h};
+    bool ok = SDL_SetRenderTarget(renderer_, scratch_) == 0;
+    if (ok) {
+        SDL_RenderSetClipRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderFillRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        ok = sdlsw::drawBatch(renderer_, sdl, opaque, shifted_.data(), 4, kQuadIndices, 6, sdlScratch_);
+        readBack_.resize(size_t(w) * size_t(h));
+        ok = ok && SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), w * 4) == 0;
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    const SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    if (!ok) return false;
+
+    // Keep only the rows and columns something was drawn in.
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = readBack_.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] >> 24) == 0) {
+                row[x] = 0;
+                continue;
+            }
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    pixels::PremultipliedImage& image = copy.image;
+    image.width = x1 < x0 ? 0 : x1 - x0 + 1;
+    image.height = y1 < y0 ? 0 : y1 - y0 + 1;
+    image.words.resize(size_t(image.width) * size_t(image.height));
+    image.opaque = true;
+    for (int y = 0; y < image.height; ++y) {
+        const uint32_t* from = readBack_.data() + size_t(y0 + y) * size_t(w) + size_t(x0);
+        std::copy(from, from + image.width, image.row(y));
+        for (int x = 0; x < image.width && image.opaque; ++x) image.opaque = (from[x] >> 24) == 255;
+    }
+    copy.dx = x0;
+    copy.dy = y0;
+    return true;
 }
 
 }  // namespace eng::sdlsw

@@ -1,0 +1,274 @@
+// The offscreen renderer's CPU compositing against SDL's own software drawing of the same frames:
+// upright copies must land on the very same pixels, repeated quads must come back from their copy
+// as SDL drew them, and a copy must never outlive what it was made from.
+#include <random>
+
+#include "RenderFixture.h"
+#include "engine/render/Label.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+
+using namespace eng;
+using rt::near;
+
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// Every texel a colour of its own, so a copy shifted by one texel or one pixel shows.
+Image numberedImage(int w, int h, uint8_t alpha) {
+    Image img = Image::blank(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = img.pixel(x, y);
+            p[0] = uint8_t(x * 4), p[1] = uint8_t(y * 5), p[2] = uint8_t(128 + (x ^ y)), p[3] = alpha;
+        }
+    return img;
+}
+
+struct Difference {
+    long over = 0;  // pixels with a channel off by more than the tolerance
+    int worst = 0;
+};
+
+Difference compare(const Image& a, const Image& b, int tolerance) {
+    Difference d;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
+        d.worst = std::max(d.worst, worst);
+        d.over += worst > tolerance;
+    }
+    return d;
+}
+
+class CompositorTest : public rt::RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        plain = SdlRenderer::createOffscreen(1280, 720);
+        ASSERT_TRUE(plain);
+        plain->setSoftwareCompositing(false);
+        ASSERT_TRUE(renderer->isSoftwareCompositing());
+    }
+    void TearDown() override {
+        plain.reset();
+        RenderTest::TearDown();
+    }
+    // Draws the scene with both renderers and compares the frames. The compositor's first frame is
+    // SDL's anyway: `warmUp` draws one before.
+    Difference frameAgainstSdl(int tolerance, bool warmUp = false) {
+        if (warmUp) render();
+        render();
+        plain->renderScene(*Director::getInstance());
+        return compare(*renderer->readPixels(), *plain->readPixels(), tolerance);
+    }
+    const pixels::CompositingStats& composed() const { return renderer->compositingStats(); }
+
+    std::unique_ptr<SdlRenderer> plain;
+};
+
+TEST_F(CompositorTest, UprightCopiesLandOnTheSamePixelsAsSdlDrawsThem) {
+    // Odd texture sizes make uv * size fall just below whole numbers, where SDL truncates.
+    Texture2D* opaque = texture(numberedImage(61, 47, 255), "numbered");
+    Texture2D* seeThrough = texture(numberedImage(53, 39, 150), "numbered-150");
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> pick(0, 1000);
+    int sprites = 0;
+    for (int row = 0; row < 8; ++row) {
+        for (int col = 0; col < 10; ++col) {
+            Texture2D* t = (row + col) % 2 ? seeThrough : opaque;
+            const int tw = t->getPixelsWide(), th = t->getPixelsHigh();
+            const int x = pick(rng) % (tw / 2), y = pick(rng) % (th / 2);
+            const Rect part(float(x), float(y), float(1 + pick(rng) % (tw - x)), float(1 + pick(rng) % (th - y)));
+            Sprite* s = Sprite::createWithTexture(t, part);
+            s->setAnchorPoint({0, 0});
+            if (row % 3 == 2) s->setColor({250, 120, 30});  // tinted and faded copies go the same way
+            if (col % 4 == 3) s->setOpacity(170);
+            // Any fraction, including ones just off a half.
+            s->setPosition(8 + float(col) * 126 + float(pick(rng)) / 997.0f, 8 + float(row) * 88 + float(pick(rng)) / 991.0f);
+            scene->addChild(s);
+            ++sprites;
+        }
+    }
+    // Neighbouring texels differ by 4 or more: a copy one texel or pixel off would show. Tinting and
+    // blending round a step or two apart from SDL's.
+    const Difference d = frameAgainstSdl(3, true);
+    EXPECT_EQ(d.over, 0) << "worst channel difference " << d.worst;
+    // With these sizes SDL truncates about one in four rectangles a texel short and scales it.
+    EXPECT_GT(composed().directQuads, sprites / 2) << "most go straight from the picture";
+    EXPECT_EQ(composed().directQuads + composed().builtQuads, sprites)
+        << "the rest, those SDL itself scales, come from copies it drew";
+}
+
+// Everything that is not a plain copy: SDL draws it the first time; a quad seen again in the next
+// frame is drawn by SDL into a copy and composed from it from then on. Every frame must look like
+// SDL's.
+TEST_F(CompositorTest, RepeatedQuadsComeBackFromTheirCopyAsSdlDrewThem) {
+    Texture2D* pic = texture(numberedImage(60, 40, 255), "numbered");
+    Texture2D* soft = texture(numberedImage(40, 40, 120), "numbered-120");
+    scene->addChild(LayerColor::create({20, 40, 60, 255}));
+    auto sprite = [&](Texture2D* t, float x, float y) {
+        Sprite* s = Sprite::createWithTexture(t);
+        s->setPosition(x, y);
+        scene->addChild(s);
+        return s;
+    };
+    sprite(pic, 100.3f, 600)->setRotation(17);
+    sprite(pic, 250, 600.6f)->setRotation(-35.5f);
+    sprite(pic, 400, 600)->setScale(1.7f, 0.6f);
+    sprite(pic, 550, 600)->setFlippedX(true);
+    sprite(soft, 700, 600)->setColor({255, 120, 40});
+    sprite(soft, 850, 600)->setOpacity(90);
+    sprite(soft, 1000.5f, 600.25f)->setRotation(180);
+    auto* veil = LayerColor::create({255, 255, 255, 60}, 300, 200);
+    veil->setPosition(80, 80);
+    scene->addChild(veil);
+    for (int i = 0; i < 3; ++i) {  // three equal boxes share their pieces' copies
+        Scale9Sprite* box = Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(soft), {10, 10, 20, 20});
+        box->setContentSize({180, 70});
+        box->setPosition(500 + float(i) * 200, 300);
+        scene->addChild(box);
+    }
+    Label* label = Label::createWithTTF("Insurance pays 2 to 1", kFont, 30);
+    label->setTextColor({250, 210, 60, 255});
+    label->setPosition(640, 450);
+    scene->addChild(label);
+    Sprite* disc = Sprite::createWithTexture(soft);
+    ProgressTimer* radial = ProgressTimer::create(disc);
+    radial->setType(ProgressType::Radial);
+    radial->setPercentage(60);
+    radial->setPosition(1150, 300);
+    scene->addChild(radial);
+
+    for (int frame = 1; frame <= 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const Difference d = frameAgainstSdl(3);
+        EXPECT_EQ(d.over, 0) << "worst channel difference " << d.worst;
+    }
+    EXPECT_EQ(composed().builtQuads, 0) << "nothing new by the third frame";
+    EXPECT_GT(composed().cachedQuads, 15);
+    EXPECT_GT(composed().sdlTriangles, 0) << "the radial sweep's fan stays with SDL";
+    EXPECT_GT(composed().cacheEntries, 0);
+}
+
+TEST_F(CompositorTest, AQuadMovingByWholePixelsKeepsItsCopyAndOneMovingByFractionsHasNone) {
+    Texture2D* pic = texture(numberedImage(60, 40, 255), "numbered");
+    Sprite* whole = Sprite::createWithTexture(pic);
+    whole->setRotation(30);
+    whole->setPosition(200.25f, 300.5f);
+    scene->addChild(whole);
+    Sprite* drifting = Sprite::createWithTexture(pic);
+    drifting->setRotation(30);
+    drifting->setPosition(700.25f, 300.5f);
+    scene->addChild(drifting);
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(frame);
+        const Difference d = frameAgainstSdl(3);
+        EXPECT_EQ(d.over, 0);
+        if (frame >= 2) {
+            EXPECT_EQ(composed().cachedQuads, 1) << "the one moving by whole pixels";
+            EXPECT_EQ(composed().sdlTriangles, 2) << "the drifting one is never seen twice";
+        }
+        whole->setPosition(whole->getPosition() + Vec2{3, -2});
+        drifting->setPosition(drifting->getPosition() + Vec2{0.37f, 0});
+    }
+}
+
+TEST_F(CompositorTest, CopiesFollowTheirTextureAndTheClip) {
+    Image blue = rt::solidImage(40, 40, rt::kBlue);
+    Texture2D* pic = texture(blue, "changing");
+    Node* clip = Node::create();
+    clip->setContentSize({640, 720});  // the left half
+    clip->setClippingEnabled(true);
+    scene->addChild(clip);
+    for (float x : {300.0f, 640.0f}) {  // one inside, one straddling the clip's edge
+        Sprite* s = Sprite::createWithTexture(pic);
+        s->setRotation(45);
+        s->setPosition(x, 360);
+        clip->addChild(s);
+    }
+    for (int i = 0; i < 3; ++i) render();
+    ASSERT_EQ(composed().cachedQuads, 2);
+    EXPECT_TRUE(near(at(300, 360), rt::kBlue));
+    EXPECT_TRUE(near(at(630, 360), rt::kBlue));
+    EXPECT_TRUE(near(at(650, 360), rt::kBlack)) << "cut at the clip's edge";
+
+    pic->updateImage(rt::solidImage(40, 40, rt::kRed));
+    render();
+    EXPECT_TRUE(near(at(300, 360), rt::kRed)) << "a new revision is a new picture";
+    EXPECT_EQ(composed().cachedQuads, 0);
+}
+
+// The frame's clear waits for the first draw: an opaque background covering the design area leaves
+// only the letterbox borders to clear, and a frame that draws nothing is still cleared.
+TEST_F(CompositorTest, TheFirstOpaqueCopyReplacesTheClearAndBordersStayClear) {
+    auto wide = SdlRenderer::createOffscreen(1440, 720);  // borders of 80 pixels left and right
+    ASSERT_TRUE(wide && wide->isSoftwareCompositing());
+    Sprite* felt = Sprite::createWithTexture(texture(rt::solidImage(1280, 720, {10, 120, 40, 255}), "felt"));
+    felt->setAnchorPoint({0, 0});
+    scene->addChild(felt);
+    wide->renderScene(*Director::getInstance());  // the first frame is SDL's
+    wide->renderScene(*Director::getInstance());
+    EXPECT_TRUE(near(*wide->readPixel(40, 300), rt::kBlack));
+    EXPECT_TRUE(near(*wide->readPixel(1420, 300), rt::kBlack));
+    EXPECT_TRUE(near(*wide->readPixel(700, 300), {10, 120, 40, 255}));
+    EXPECT_EQ(wide->compositingStats().directQuads, 1);
+
+    felt->setPosition(200, 0);  // now it leaves a strip of the design area uncovered
+    wide->renderScene(*Director::getInstance());
+    EXPECT_TRUE(near(*wide->readPixel(180, 300), rt::kBlack)) << "not yesterday's felt";
+    felt->removeFromParent();
+    wide->renderScene(*Director::getInstance());
+    EXPECT_TRUE(near(*wide->readPixel(700, 300), rt::kBlack)) << "an empty frame is cleared too";
+}
+
+TEST_F(CompositorTest, AOneShotFrameIsAllSdlsAndTheNextOneComposes) {
+    Sprite* s = Sprite::createWithTexture(texture(numberedImage(60, 40, 255), "numbered"));
+    s->setPosition(300, 300);
+    scene->addChild(s);
+    Sprite* turned = Sprite::createWithTexture(texture(numberedImage(60, 40, 255), "numbered-2"));
+    turned->setRotation(20);
+    turned->setPosition(600, 300);
+    scene->addChild(turned);
+    render();
+    EXPECT_EQ(composed().directQuads + composed().cachedQuads + composed().builtQuads, 0);
+    EXPECT_EQ(composed().sdlTriangles, 4);
+    render();
+    EXPECT_EQ(composed().directQuads, 1);
+    EXPECT_EQ(composed().builtQuads, 1) << "the turned one was in the first frame too";
+}
+
+// A label changing its text rewrites a rectangle of an atlas page both renderers hold already: the
+// compositor's copy and SDL's upload take just that rectangle, and both frames show the new text.
+TEST_F(CompositorTest, ALabelChangingItsTextIsDrawnFromTheUpdatedPage) {
+    std::vector<Label*> labels;
+    for (int i = 0; i < 6; ++i) {
+        Label* l = Label::createWithTTF("Bank " + std::to_string(i * 1000), kFont, 26);
+        l->setPosition(200 + float(i % 3) * 400, 200 + float(i / 3) * 300);
+        if (i % 2) l->setTextColor({120, 255, 160, 255});
+        scene->addChild(l);
+        labels.push_back(l);
+    }
+    for (int frame = 0; frame < 2; ++frame) EXPECT_EQ(frameAgainstSdl(3).over, 0);
+    ASSERT_EQ(labels[0]->getTexture(), labels[5]->getTexture());
+    labels[2]->setString("Bank 99,999");
+    labels[5]->setString("Bust");
+    Label* added = Label::createWithTTF("Push", kFont, 40);  // new text in the same page
+    added->setPosition(640, 360);
+    scene->addChild(added);
+    for (int frame = 0; frame < 2; ++frame) {
+        const Difference d = frameAgainstSdl(3);
+        EXPECT_EQ(d.over, 0) << "worst channel difference " << d.worst;
+    }
+    EXPECT_GE(composed().directQuads, 7);
+    // And against a renderer that never saw the old text.
+    auto fresh = SdlRenderer::createOffscreen(1280, 720);
+    fresh->setSoftwareCompositing(false);
+    fresh->renderScene(*Director::getInstance());
+    EXPECT_EQ(compare(*renderer->readPixels(), *fresh->readPixels(), 3).over, 0);
+}
+
+}  // namespace
