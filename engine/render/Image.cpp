@@ -13,6 +13,17 @@ Image Image::blank(int width, int height) {
     return image;
 }
 
+Image Image::filled(int width, int height, Color4B color) {
+    Image image = blank(width, height);
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+        image.rgba[i] = color.r;
+        image.rgba[i + 1] = color.g;
+        image.rgba[i + 2] = color.b;
+        image.rgba[i + 3] = color.a;
+    }
+    return image;
+}
+
 void Image::bleedTransparentEdges() {
     if (empty()) return;
     const std::vector<uint8_t> source = rgba;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Geometry.h"
+
 namespace eng {
 
 struct Image {
@@ -20,6 +22,8 @@ struct Image {
     const uint8_t* pixel(int x, int y) const { return rgba.data() + (size_t(y) * size_t(width) + size_t(x)) * 4; }
     /// A transparent picture of the given size.
     static Image blank(int width, int height);
+    /// Every pixel the same straight-alpha colour (placeholders, tests).
+    static Image filled(int width, int height, Color4B color);
     /// Gives fully transparent pixels next to visible ones the average colour of those neighbours,
     /// so smooth scaling does not pull dark fringes in from transparent black.
     void bleedTransparentEdges();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameAssetNames.h"
+#include "support/LogCapture.h"
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/FileUtils.h"
@@ -26,6 +27,11 @@
 #include "engine/ui/Text.h"
 
 namespace assets {
+
+/// Warnings and errors while alive.
+struct LogProblems : testsupport::LogCapture {
+    LogProblems() : LogCapture(eng::LogLevel::Warn) {}
+};
 
 /// The game's search paths (appended once, like the launch does) and its default font.
 inline void useGameSearchPaths() {
@@ -88,22 +94,6 @@ inline bool isKind(eng::Node* n, Kind k) {
     }
     return false;
 }
-
-/// Collects warnings and errors while alive (the layout reader reports missing pictures as warnings).
-struct LogProblems {
-    std::vector<std::string> lines;
-    LogProblems() {
-        eng::log::setSink([this](eng::LogLevel level, const std::string& line) {
-            if (level >= eng::LogLevel::Warn) lines.push_back(line);
-        });
-    }
-    ~LogProblems() { eng::log::setSink({}); }
-    std::string str() const {
-        std::string out;
-        for (const auto& l : lines) out += "\n  " + l;
-        return out;
-    }
-};
 
 /// Search paths, font and sheets for every test of the binary.
 class AssetTest : public ::testing::Test {

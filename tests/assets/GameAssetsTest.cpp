@@ -97,7 +97,7 @@ TEST_P(LayoutAssetTest, LoadsCleanlyWithEveryNodeItsScreenLooksUp) {
     LogProblems problems;
     eng::RefPtr<eng::Node> root(eng::LayoutReader::load(names.layout));
     ASSERT_TRUE(root) << names.layout << " did not load:" << problems.str();
-    EXPECT_TRUE(problems.lines.empty()) << names.layout << " loaded with problems:" << problems.str();
+    EXPECT_TRUE(problems.empty()) << names.layout << " loaded with problems:" << problems.str();
     for (const NodeName& n : names.nodes) {
         std::string missingAt;
         eng::Node* node = findPath(root.get(), n.path, &missingAt);

@@ -12,8 +12,14 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "support/LogCapture.h"
 
 namespace audiotest {
+
+/// Warnings and errors while alive.
+struct LogCapture : testsupport::LogCapture {
+    LogCapture() : testsupport::LogCapture(eng::LogLevel::Warn) {}
+};
 
 inline std::string makeTempDir(const char* tag) {
     std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(tag) + "-XXXXXX")).string();
@@ -50,21 +56,5 @@ inline void writeSineWav(const std::string& path, double seconds, double amplitu
     u32(dataBytes);
     out.write(reinterpret_cast<const char*>(pcm.data()), dataBytes);
 }
-
-/// Collects log lines at Warn and above while alive.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        eng::log::setSink([this](eng::LogLevel level, const std::string& line) {
-            if (level >= eng::LogLevel::Warn) lines.push_back(line);
-        });
-    }
-    ~LogCapture() { eng::log::setSink({}); }
-    size_t count(const std::string& needle) const {
-        size_t n = 0;
-        for (const auto& l : lines) n += l.find(needle) != std::string::npos;
-        return n;
-    }
-};
 
 }  // namespace audiotest

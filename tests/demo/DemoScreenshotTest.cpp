@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DemoScene.h"
+#include "support/LogCapture.h"
 #include "ReferenceImage.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -18,23 +19,6 @@ namespace {
 
 constexpr uint32_t kSeed = 20240601;
 constexpr float kStep = 1.0f / 60;
-
-/// Warnings and errors while alive: a frame or font that went missing would otherwise just leave a
-/// hole in the picture, and an updated reference would keep the hole.
-struct LogProblems {
-    std::vector<std::string> lines;
-    LogProblems() {
-        eng::log::setSink([this](eng::LogLevel level, const std::string& line) {
-            if (level >= eng::LogLevel::Warn) lines.push_back(line);
-        });
-    }
-    ~LogProblems() { eng::log::setSink({}); }
-    std::string str() const {
-        std::string out;
-        for (const auto& l : lines) out += "\n  " + l;
-        return out;
-    }
-};
 
 class ReferenceShots : public ::testing::Test {
 protected:
@@ -65,10 +49,10 @@ protected:
 };
 
 TEST_F(ReferenceShots, DemoSceneMatchesItsReference) {
-    LogProblems problems;
+    testsupport::LogCapture problems(eng::LogLevel::Warn);
     DemoScene* scene = nullptr;
     eng::Image frame = shootDemo(&scene);
-    EXPECT_TRUE(problems.lines.empty()) << "building or running the demo logged:" << problems.str();
+    EXPECT_TRUE(problems.empty()) << "building or running the demo logged:" << problems.str();
 
     // The pose the picture is meant to show, so an update of the reference cannot bless a wrong one.
     ASSERT_TRUE(scene->pageView());
@@ -92,7 +76,7 @@ TEST_F(ReferenceShots, DemoSceneDrawsTheSamePixelsEveryTime) {
 }
 
 TEST_F(ReferenceShots, TableAsLoadedMatchesItsReference) {
-    LogProblems problems;
+    testsupport::LogCapture problems(eng::LogLevel::Warn);
     auto* scene = eng::Scene::create();
     eng::Node* game = eng::LayoutReader::load("gameScene");
     eng::Node* panel = eng::LayoutReader::load("functionLayer");
@@ -100,7 +84,7 @@ TEST_F(ReferenceShots, TableAsLoadedMatchesItsReference) {
     scene->addChild(game, 0);
     scene->addChild(panel, 1);
     run(scene, 1);
-    EXPECT_TRUE(problems.lines.empty()) << "loading the table logged:" << problems.str();
+    EXPECT_TRUE(problems.empty()) << "loading the table logged:" << problems.str();
     EXPECT_TRUE(demo::matchesReference(demo::renderRunningScene(), "table"));
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/ArmatureDataManager.h"
+#include "support/LogCapture.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -30,21 +31,9 @@
 
 using eng::LayoutReader;
 using eng::Node;
+using testsupport::LogCapture;
 
 namespace {
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        eng::log::setSink([this](eng::LogLevel, const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() { eng::log::setSink({}); }
-    std::string all() const {
-        std::string out;
-        for (const auto& l : lines) out += l + "\n";
-        return out;
-    }
-};
 
 void addFrame(const std::string& name, int w, int h) {
     eng::Texture2D* t = eng::Texture2D::createWithImage(eng::Image::blank(w, h), "generated:" + name);
@@ -248,9 +237,9 @@ TEST_F(LayoutReaderTest, FaultsAreLoggedWithTheFileAndPlaceAndGiveNull) {
         SCOPED_TRACE(c.what);
         LogCapture log;
         EXPECT_EQ(LayoutReader::loadFromString(c.text, "bad.json"), nullptr);
-        ASSERT_EQ(log.lines.size(), 1u) << "one line per failed load:\n" << log.all();
-        EXPECT_NE(log.lines[0].find(c.expected), std::string::npos) << log.lines[0];
-        EXPECT_NE(log.lines[0].find("no layout loaded"), std::string::npos) << log.lines[0];
+        ASSERT_EQ(log.lines().size(), 1u) << "one line per failed load:\n" << log.all();
+        EXPECT_NE(log.texts()[0].find(c.expected), std::string::npos) << log.texts()[0];
+        EXPECT_NE(log.texts()[0].find("no layout loaded"), std::string::npos) << log.texts()[0];
     }
 }
 

@@ -18,18 +18,13 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/LogCapture.h"
 
 namespace rt {
 
-inline eng::Image solidImage(int w, int h, eng::Color4B c) {
-    eng::Image img = eng::Image::blank(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = img.pixel(x, y);
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-        }
-    return img;
-}
+using testsupport::LogCapture;
+
+inline eng::Image solidImage(int w, int h, eng::Color4B c) { return eng::Image::filled(w, h, c); }
 
 constexpr eng::Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
     kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
@@ -56,20 +51,6 @@ inline ::testing::AssertionResult near(eng::Color4B got, eng::Color4B want, int 
                                          << ") want (" << int(want.r) << "," << int(want.g) << "," << int(want.b)
                                          << ")";
 }
-
-/// Collects log lines while alive.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        eng::log::setSink([this](eng::LogLevel, const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() { eng::log::setSink({}); }
-    int count(const std::string& part) const {
-        int n = 0;
-        for (const auto& l : lines) n += l.find(part) != std::string::npos;
-        return n;
-    }
-};
 
 class RenderTest : public ::testing::Test {
 protected:

@@ -221,7 +221,7 @@ TEST_F(SpriteSheetTest, BrokenSheetsAndPicturesAreLoggedOnceAndNeverCrash) {
     std::string corrupt = writeText("corrupt.plist", sheetText().substr(0, 700));
     EXPECT_FALSE(frames.addSpriteFramesWithFile(corrupt));
     EXPECT_EQ(log.count("corrupt.plist"), 1);
-    EXPECT_NE(log.lines.back().find("line"), std::string::npos) << "says where: " << log.lines.back();
+    EXPECT_NE(log.texts().back().find("line"), std::string::npos) << "says where: " << log.texts().back();
 
     std::string noPicture = writeText("nopicture.plist", sheetText());  // sheet.png not written yet
     EXPECT_FALSE(frames.addSpriteFramesWithFile(noPicture));

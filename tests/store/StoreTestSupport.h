@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "support/LogCapture.h"
 
 namespace storetest {
+
+using testsupport::LogCapture;
 
 /// A fresh directory under the system temp dir, removed with everything in it at the end of the test.
 class TempDir {
@@ -42,34 +45,6 @@ public:
 
 private:
     std::string path_;
-};
-
-/// Collects log lines for the life of the object (and keeps them off stderr).
-class LogCapture {
-public:
-    LogCapture() {
-        eng::log::setSink([this](eng::LogLevel level, const std::string& line) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            lines_.push_back({level, line});
-        });
-    }
-    ~LogCapture() { eng::log::setSink({}); }
-    int count(eng::LogLevel level) const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        int n = 0;
-        for (const auto& l : lines_) n += l.first == level;
-        return n;
-    }
-    std::string all() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::string out;
-        for (const auto& l : lines_) out += l.second + "\n";
-        return out;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::pair<eng::LogLevel, std::string>> lines_;
 };
 
 inline std::string readBytes(const std::string& path) {

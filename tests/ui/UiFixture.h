@@ -17,15 +17,7 @@
 
 namespace ui {
 
-inline eng::Image solid(int w, int h, eng::Color4B c) {
-    eng::Image img = eng::Image::blank(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = img.pixel(x, y);
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-        }
-    return img;
-}
+inline eng::Image solid(int w, int h, eng::Color4B c) { return eng::Image::filled(w, h, c); }
 
 /// Puts a w x h frame of one colour in the sprite-frame cache under `name`.
 inline void addFrame(const std::string& name, int w, int h, eng::Color4B c = {255, 255, 255, 255}) {
