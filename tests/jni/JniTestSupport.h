@@ -17,6 +17,7 @@
 #include "engine/scene/Director.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/JniManager.h"
+#include "support/LogCapture.h"
 
 namespace jnitest {
 
@@ -122,33 +123,9 @@ inline void setStaticBool(const char* cls, const char* field, bool v) {
     env()->DeleteLocalRef(c);
 }
 
-/// Log lines with the thread that wrote each, for the life of the object.
-class LogCapture {
+/// The shared capture plus the questions the bridge tests ask of it.
+class LogCapture : public testsupport::LogCapture {
 public:
-    struct Line {
-        eng::LogLevel level;
-        std::string text;
-        std::thread::id thread;
-    };
-    LogCapture() {
-        eng::log::setSink([this](eng::LogLevel level, const std::string& text) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            lines_.push_back({level, text, std::this_thread::get_id()});
-        });
-    }
-    ~LogCapture() { eng::log::setSink({}); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<Line> lines() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return lines_;
-    }
-    int count(const std::string& needle) const {
-        int n = 0;
-        for (const auto& l : lines()) n += l.text.find(needle) != std::string::npos;
-        return n;
-    }
     /// Lines ending with `tail` (the toast logs its text as "toast: <text>").
     int countEndingWith(const std::string& tail) const {
         int n = 0;
@@ -158,12 +135,11 @@ public:
     /// Threads that wrote lines ending with `tail`.
     std::vector<std::thread::id> threadsEndingWith(const std::string& tail) const {
         std::vector<std::thread::id> out;
-        for (const auto& l : lines()) {
+        for (const auto& l : lines())
             if (l.text.ends_with(tail)) out.push_back(l.thread);
-        }
         return out;
     }
-    /// The texts of lines containing any of `needles`, in order (to check sequences).
+    /// The needles found, line by line in order (to check sequences).
     std::vector<std::string> matching(const std::vector<std::string>& needles) const {
         std::vector<std::string> out;
         for (const auto& l : lines()) {
@@ -176,19 +152,6 @@ public:
         }
         return out;
     }
-    std::string all() const {
-        std::string out;
-        for (const auto& l : lines()) out += l.text + "\n";
-        return out;
-    }
-    void clear() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        lines_.clear();
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<Line> lines_;
 };
 
 /// Every bridge test: the JVM attached, the default host class with a fresh host object, an empty

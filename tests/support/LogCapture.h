@@ -59,6 +59,10 @@ public:
         for (const auto& l : lines()) out += l.text + "\n";
         return out;
     }
+    void clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines_.clear();
+    }
     /// Every line indented on its own row, for appending to a failure message.
     std::string str() const {
         std::string out;
