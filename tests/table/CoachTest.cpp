@@ -75,6 +75,9 @@ TEST_F(CoachTest, OffByDefaultF1TurnsItOnStoresItAndTheGlowGoesWithTheDecision) 
     eng::Node* glow = panel->functionButton(FunctionLayer::FB_DOUBLE)->getChildByName(coachglow::kName);
     EXPECT_LT(glow->getLocalZOrder(), 0) << "behind the button's face and captions";
 
+    step(30);
+    saveShot("table-coach.png");
+
     // It breathes between 40 % and 90 % over 1.2 s.
     int lo = 255, hi = 0;
     for (int f = 0; f < 72; ++f) {

@@ -437,11 +437,11 @@ def statistics_scene():
         image("shelter", frame("dialog_panel.png"), (W / 2, 340), size=(pw, ph), caps=(60, 60, 60, 60), children=[
             sprite("title", frame("dialog_title_statistics.png"), (pw / 2, ph - 6)),
             back_button((34, ph - 34)),
-            *stat_grid(pw / 2 - 215, pw / 2 + 215, ph - 116, 72),
+            *stat_grid(pw / 2 - 215, pw / 2 + 215, ph - 110, 72),
             # The bottom line: the note under the left column, the coach's switch under the right.
-            text("footer", "Every hand you play counts, split hands twice.", (pw / 2 - 215, 52), 18, CREAM,
-                 opacity=170, wrapWidth=STAT_ROW_W - 40, hAlign="center"),
-            coach_row((pw / 2 + 215, 52)),
+            text("footer", "Every hand you play counts, split hands twice.", (pw / 2 - 215, 58), 18, CREAM,
+                 opacity=170, wrapWidth=320, hAlign="center"),
+            coach_row((pw / 2 + 215, 58)),
         ]),
     ])
 
@@ -535,9 +535,10 @@ HELP_TEXTS = {
 HELP_KEYS = [
     [("1 - 6", "bet a chip"), ("Backspace", "take it back"), ("A", "bet again"), ("Enter, Space", "deal")],
     [("H", "hit"), ("S", "stand"), ("D", "double"), ("P", "split")],
-    [("R", "surrender"), ("Y / N", "insurance"), ("Esc", "back, quit"), ("Enter", "close a dialog")],
+    [("R", "surrender"), ("Y / N", "insurance"), ("F1", "coach on/off"), ("Esc", "back, quit"),
+     ("Enter", "close a dialog")],
 ]
-KEYS_TOP, KEYS_STEP, KEYS_SIZE = 124, 23, 18
+KEYS_TOP, KEYS_STEP, KEYS_SIZE = 130, 21, 18
 
 
 def key_table(columns, top, step, size):
