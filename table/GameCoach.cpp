@@ -11,8 +11,9 @@
 
 namespace {
 constexpr const char* kCaptionName = "coachCaption";
-constexpr int kCaptionZ = 5;            // over the table's hands, under the panel's pop-ups
-const eng::Vec2 kCaptionPos{640, 124};  // between the player's cards and the action buttons
+constexpr int kCaptionZ = 5;  // over the table's hands, under the panel's pop-ups
+// Between the player's cards and the action buttons; above the rack's plate while it is out.
+constexpr float kCaptionX = 640, kCaptionY = 124, kCaptionOverRackY = 180;
 
 FunctionLayer::functionButtonType buttonOf(PlayerAction a) {
     switch (a) {
@@ -46,7 +47,7 @@ void Game::toggleCoach() {
     caption->setName(kCaptionName);
     caption->setTextColor({255, 244, 214, 255});
     caption->enableOutline({20, 40, 28, 255}, 2);
-    caption->setPosition(kCaptionPos);
+    caption->setPosition({kCaptionX, chipNode && chipNode->isVisible() ? kCaptionOverRackY : kCaptionY});
     caption->setOpacity(0);
     addChild(caption, kCaptionZ);
     caption->runAction(eng::Sequence::create({eng::FadeTo::create(0.15f, 220), eng::DelayTime::create(0.8f),

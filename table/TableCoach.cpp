@@ -1,19 +1,18 @@
 // The table's coach: built by std::async on its own thread, polled by the frame.
 #include "table/TableCoach.h"
 
-#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
-#include <thread>
 
 #include "table/coach/CoachStrategy.h"
 
 namespace tablecoach {
 namespace {
-// A few threads are plenty: the ten up cards take about a second on one, and the game keeps running
-// its frames meanwhile.
-constexpr int kThreads = 4;
+// One thread: about half a second here, while the game keeps running its frames. More threads
+// finish sooner but each leaves its own malloc arena behind, some 25 MB more resident for the rest
+// of the run, to save a wait no one sees.
+constexpr int kThreads = 1;
 
 // The future's shared state lives until exit, so a process that ends while the coach is still being
 // worked out waits for it instead of tearing down what the worker reads.
@@ -42,10 +41,9 @@ bool offered(const OfferedButtons& b, PlayerAction a) {
 void prepare() {
     auto& f = building();
     if (f.valid()) return;
-    const int threads = std::max(1, std::min<int>(kThreads, static_cast<int>(std::thread::hardware_concurrency())));
-    f = std::async(std::launch::async, [threads] {
+    f = std::async(std::launch::async, [] {
             return std::shared_ptr<const coach::Coach>(
-                std::make_shared<const coach::Coach>(RuleSet::thisGame(), threads));
+                std::make_shared<const coach::Coach>(RuleSet::thisGame(), kThreads));
         }).share();
 }
 

@@ -1,5 +1,5 @@
 // The strategy coach the table consults: one for this table's rules, worked out once a process on a
-// background thread (about a second of work), so that turning the coach on never stalls a frame.
+// background thread (about half a second of work), so that turning the coach on never stalls a frame.
 #pragma once
 
 #include <optional>
