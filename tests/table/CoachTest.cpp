@@ -113,6 +113,27 @@ TEST_F(CoachTest, TurnedOffTheGlowGoesAtOnceAndTheSwitchIsStoredOff) {
     EXPECT_EQ(glowing(), Names{"surrenderButton"}) << "and back on";
 }
 
+TEST_F(CoachTest, F1IsAKeyOfTheTableOnlyAndNothingUnderTheQuitDialogOrTheShop) {
+    dealt(2000, "5S 6H 6D 9C 10H");
+    for (const char* over : {"quit dialog", "shop"}) {
+        SCOPED_TRACE(over);
+        if (std::string(over) == "shop")
+            game->showShop();
+        else
+            game->showCloseGameDialog();
+        step(30);
+        pressKey(eng::KeyCode::F1);
+        EXPECT_FALSE(game->isCoachOn());
+        EXPECT_FALSE(Manager::getIsOpenCoach());
+        EXPECT_EQ(caption(), "");
+        game->backKeyReleased();  // closes what is over the table
+        step(60);
+    }
+    ASSERT_TRUE(game->takesTouches());
+    pressKey(eng::KeyCode::F1);
+    EXPECT_EQ(glowing(), Names{"doubleButton"}) << "the table in front again";
+}
+
 TEST_F(CoachTest, TheGlowIsTheCoachsMoveForTheHandAmongTheEnabledButtons) {
     struct Case {
         const char* what;
