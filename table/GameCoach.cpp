@@ -11,7 +11,7 @@
 
 namespace {
 constexpr const char* kCaptionName = "coachCaption";
-constexpr int kCaptionZ = 5;  // over the table's hands, under the panel's pop-ups
+constexpr int kCaptionZ = 2;  // over the table and its panel (1), under the shop (3)
 // Between the player's cards and the action buttons; above the rack's plate while it is out.
 constexpr float kCaptionX = 640, kCaptionY = 124, kCaptionOverRackY = 180;
 
