@@ -64,6 +64,8 @@ std::optional<KeyCode> keyFor(const SDL_Keysym& key) {
             return KeyCode::Enter;
         case SDLK_SPACE:
             return KeyCode::Space;
+        case SDLK_F1:
+            return KeyCode::F1;
         default:
             return key.scancode == SDL_SCANCODE_0 ? std::optional<KeyCode>(KeyCode::Digit0) : std::nullopt;
     }
