@@ -231,11 +231,21 @@ void ActionManager::compact() {
     // their capacity goes back to the members afterwards.
     std::vector<RefPtr<Action>> stopped = std::exchange(stopped_, {});
     std::vector<RefPtr<Node>> released = std::exchange(released_, {});
-    for (auto& a : stopped) a->stop();
+    for (auto& a : stopped)
+        if (!runsAgain(a.get())) a->stop();
     stopped.clear();
     released.clear();
     if (stopped.capacity() > stopped_.capacity()) stopped_.swap(stopped);
     if (released.capacity() > released_.capacity()) released_.swap(released);
+}
+
+bool ActionManager::runsAgain(const Action* action) const {
+    // A kept action started again in the frame it ended or was stopped in: its old entry is gone, and
+    // stopping it now would cut the new run off from its node.
+    if (const TargetActions* t = find(action->getTarget()))
+        for (const auto& e : t->entries)
+            if (e.action.get() == action) return true;  // every entry left after tidying runs
+    return false;
 }
 
 void ActionManager::sweep() {

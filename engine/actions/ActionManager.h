@@ -78,6 +78,7 @@ private:
     const TargetActions* find(const Node* target) const;
     void markRemoved(size_t slot, Entry& entry);
     void compact();
+    bool runsAgain(const Action* action) const;
     void sweep();
 };
 

@@ -6,6 +6,7 @@
 namespace eng {
 
 void TargetIndex::set(const Node* key, size_t slot) {
+    if (!key) return;
     if (!cells_.empty())
         for (size_t i = home(key); cells_[i].key; i = (i + 1) & mask())
             if (cells_[i].key == key) {
@@ -20,7 +21,7 @@ void TargetIndex::set(const Node* key, size_t slot) {
 }
 
 void TargetIndex::erase(const Node* key) {
-    if (cells_.empty()) return;
+    if (!key || cells_.empty()) return;
     size_t hole = home(key);
     while (cells_[hole].key != key) {
         if (!cells_[hole].key) return;

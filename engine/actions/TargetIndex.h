@@ -16,15 +16,15 @@ class TargetIndex {
 public:
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
-    /// The slot stored for `key`, or kNone.
+    /// The slot stored for `key`, or kNone (always for null, which marks the empty cells).
     size_t find(const Node* key) const {
-        if (cells_.empty()) return kNone;
+        if (!key || cells_.empty()) return kNone;
         for (size_t i = home(key);; i = (i + 1) & mask()) {
             if (cells_[i].key == key) return cells_[i].slot;
             if (!cells_[i].key) return kNone;
         }
     }
-    /// Stores `slot` for `key`, adding the key or replacing its slot.
+    /// Stores `slot` for `key`, adding the key or replacing its slot; a null key is ignored.
     void set(const Node* key, size_t slot);
     void erase(const Node* key);
     void clear();

@@ -386,6 +386,7 @@ TEST(TargetIndex, AgreesWithAHashMapThroughInsertsMovesAndErases) {
                 }
             }
             ASSERT_NO_FATAL_FAILURE(agree());
+            EXPECT_EQ(index.find(nullptr), TargetIndex::kNone) << "null is no key, not an empty cell";
             index.clear();
             EXPECT_EQ(index.find(keys[0]), TargetIndex::kNone);
             EXPECT_EQ(index.size(), 0u);
@@ -446,4 +447,44 @@ TEST(ActionManagerAllocations, AWarmManagerAllocatesNothingToStepOrTidyUp) {
     std::vector<int> counted(10);  // the counter is live: an allocation shows
     EXPECT_GT(allocationCount() - chainedBefore, 0);
     am.removeAll();
+}
+
+// A kept action may be started again in the very frame it ended or was stopped in; tidying up the old
+// run must not stop the new one (stopping it would cut it off from its node).
+TEST_F(ActionTest, AnActionThatEndedOrWasStoppedInAStepRunsAgainFromTheSameFrame) {
+    enum class Before { Stopped, Ended, StoppedTwice };
+    struct AgainCase {
+        const char* name;
+        Before before;
+        float x1, x2;    // the node's x after the first frame and the second
+        size_t running;  // the node's actions after the first frame
+    };
+    const AgainCase cases[] = {
+        {"stopped and started again", Before::Stopped, 1, 2, 1},
+        {"ended, started again", Before::Ended, 60, 120, 1},
+        {"stopped, started and stopped again", Before::StoppedTwice, 1, 1, 0},
+    };
+    for (const AgainCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* n = addNode();
+        Node* other = addNode();
+        RefPtr<Action> move = MoveBy::create(c.before == Before::Ended ? 1.0f / 60 : 1.0f, {60, 0});
+        std::vector<std::string> log;
+        n->runAction(move);
+        // On its first step, after the move's first step, the probe on the later node starts the
+        // move again, stopping it first (and after) where the case says.
+        other->runAction(Probe::create("again", 1, &log, [&](int) {
+            if (c.before != Before::Ended) n->stopAction(move);
+            n->runAction(move);
+            if (c.before == Before::StoppedTwice) n->stopAction(move);
+        }));
+        step();
+        EXPECT_EQ(n->getPositionX(), c.x1);
+        EXPECT_EQ(n->getNumberOfRunningActions(), c.running);
+        EXPECT_EQ(move->getTarget(), c.running ? n : nullptr);
+        step();  // a new run's first step: from where the last one left the node
+        EXPECT_EQ(n->getPositionX(), c.x2);
+        EXPECT_EQ(move->getTarget(), c.before == Before::Stopped ? n : nullptr);
+        n->stopAllActions();
+    }
 }
