@@ -18,6 +18,7 @@ const char* const LoadingScene::kSheets[7] = {"dialog_material.", "function_mate
                                               "help_material.",   "home_material.",     "more_game_material.",
                                               "shop_material."};
 const char* const LoadingScene::kHomePictures[1] = {"bg_home.png"};
+const char* const LoadingScene::kOwnPictures[3] = {"bg_loading.png", "loading_bar_bg.png", "loading_bar.png"};
 
 void LoadingScene::registerScriptCommand() {
     eng::ExtraScriptCommand command;
@@ -114,6 +115,8 @@ void LoadingScene::update(float) {
         for (const char* sheet : kSheets)
             eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(sheet) + "plist");
     } else if (framesAfterLoading == kFramesBeforeHome) {
+        // No other screen shows the loading pictures: they go with this screen, not with the run.
+        for (const char* picture : kOwnPictures) eng::TextureCache::getInstance().removeTextureForKey(picture);
         Manager::goScene(ZRSceneHome);
     }
     ++framesAfterLoading;

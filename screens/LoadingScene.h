@@ -19,6 +19,8 @@ public:
     /// Pictures Home shows at once, decoded during the wait so Home finds them in the cache (not
     /// counted on the bar: a Home built before one finishes simply decodes it itself).
     static const char* const kHomePictures[1];
+    /// The pictures of this screen's layout, dropped from the texture cache as it goes Home.
+    static const char* const kOwnPictures[3];
 
     /// Adds the script command `waitloaded`: runs frames until the loading screen has gone Home (at
     /// most 30 s), so scripted headless runs, which step faster than the loads finish, stay repeatable.

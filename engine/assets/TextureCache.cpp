@@ -113,6 +113,7 @@ Texture2D* TextureCache::addImage(const std::string& nameOrPath) {
         return nullptr;
     }
     textures_[path] = texture;
+    if (loadedHook_) loadedHook_(texture);
     return texture;
 }
 
@@ -152,7 +153,10 @@ void TextureCache::finishAsync(const std::string& path, Decoded decoded) {
     RefPtr<Texture2D> texture = getTextureForKey(path);
     if (!texture) {
         texture = decoded.makeTexture(path);
-        if (texture) textures_[path] = texture;
+        if (texture) {
+            textures_[path] = texture;
+            if (loadedHook_) loadedHook_(texture.get());
+        }
     }
     if (!texture)
         ENG_LOGE("textures", "image \"%s\" could not be decoded (%s); its load completes empty", path.c_str(),

@@ -39,6 +39,10 @@ public:
     /// also when it is already cached (never inside this call). Main thread. Requests for one file
     /// share one decode; different files decode in parallel (decodeThreads() at most).
     void addImageAsync(const std::string& nameOrPath, Callback callback);
+    /// Called on the main thread with every texture the cache makes from a file, as it joins the
+    /// cache: the window's renderer takes its copy there, so the CPU copy can go before the first
+    /// draw. Empty (the default): none.
+    void setLoadedHook(std::function<void(Texture2D*)> hook) { loadedHook_ = std::move(hook); }
     /// The cached texture for this name or path, or null; never loads.
     Texture2D* getTextureForKey(const std::string& nameOrPath) const;
 
@@ -70,6 +74,7 @@ private:
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     std::unordered_map<std::string, std::vector<Callback>> waiting_;  // path -> callbacks (main thread)
     std::vector<std::string> reportedMissing_;
+    std::function<void(Texture2D*)> loadedHook_;
 
     WorkerQueue worker_;  // decodes; declared last so it stops before the tables go
 };

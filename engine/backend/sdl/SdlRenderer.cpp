@@ -258,6 +258,10 @@ SDL_Texture* SdlRenderer::upload(Texture2D* texture) {
     return h->sdl;
 }
 
+void SdlRenderer::prepare(Texture2D* texture) {
+    if (texture && kind_ == Kind::Accelerated) upload(texture);
+}
+
 // Converted by bands of rows, as quads need them: a sheet of a hundred pictures of which a screen
 // draws three costs three bands, not the whole sheet.
 const pixels::PremultipliedImage* SdlRenderer::cpuPixels(Texture2D* texture, int firstRow, int rows) {
