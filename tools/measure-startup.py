@@ -23,6 +23,7 @@ import time
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 MARK = b"first home screen of this run"
 BARE_MARK = b"bare first frame"
+LOADED_MARK = b"loading plist"
 PICTURE = os.path.join(ROOT, "res", "texture", "bg_home.png")
 
 # Home, then the table with a hand dealt; `state -` prints a line on stdout at each stop, and the
@@ -62,12 +63,15 @@ def env_without_promo():
     return env
 
 
-def time_to_mark(cmd, mark, env):
-    """Seconds from launch to the first stderr line holding `mark`, and the process's stdout."""
+def time_to_mark(cmd, mark, env, early=None):
+    """Seconds from launch to the first stderr line holding `mark`, the process's stdout, and the
+    seconds to the first line holding `early` (None when not asked for or not seen)."""
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, stderr=subprocess.PIPE, stdout=subprocess.PIPE, env=env)
-    elapsed = None
+    elapsed = early_at = None
     for line in proc.stderr:
+        if early and early_at is None and early in line:
+            early_at = time.perf_counter() - start
         if mark in line:
             elapsed = time.perf_counter() - start
             break
@@ -76,12 +80,12 @@ def time_to_mark(cmd, mark, env):
     proc.wait()
     if elapsed is None:
         sys.exit("%s never showed its first frame (exit code %d)" % (cmd[0], proc.returncode))
-    return elapsed, out
+    return elapsed, out, early_at
 
 
 def bare(binary, offscreen, env):
     cmd = [binary] + (["--offscreen"] if offscreen else []) + [PICTURE]
-    elapsed, out = time_to_mark(cmd, BARE_MARK, env)
+    elapsed, out, _ = time_to_mark(cmd, BARE_MARK, env)
     words = out.split()
     rss = int(words[words.index(b"VmRSS") + 1]) if b"VmRSS" in words else None
     return elapsed, rss
@@ -97,8 +101,10 @@ def game_start(binary, headless, env):
             f.write("waitloaded\nwait 1\nquit\n" if headless else "wait 2s\nquit\n")
         cmd = [binary] + (["--headless"] if headless else []) + ["--data-dir", os.path.join(data, "d"),
                                                                  "--script", script]
-        elapsed, _ = time_to_mark(cmd, MARK, env)
-        return elapsed
+        # The debug line of the frame that counts the last load: what follows is the 20-frame wait.
+        debug_env = dict(env, BLACKJACK_DEBUG="1")
+        elapsed, _, loaded = time_to_mark(cmd, MARK, debug_env, LOADED_MARK)
+        return elapsed, loaded
 
 
 def game_memory(binary, env):
@@ -142,16 +148,19 @@ def main():
     env = env_without_promo()
 
     # Interleaved, so a burst of load elsewhere on the machine hits both sides alike.
-    hl_game, hl_bare, win_game, win_bare, bare_rss = [], [], [], [], []
+    hl_game, hl_bare, win_game, win_bare, bare_rss, win_loaded = [], [], [], [], [], []
     home_rss, table_rss, peaks = [], [], []
     for _ in range(args.runs):
         hl_bare.append(bare(bare_bin, True, env)[0])
-        hl_game.append(game_start(game, True, env))
+        hl_game.append(game_start(game, True, env)[0])
         if window:
             t, rss = bare(bare_bin, False, env)
             win_bare.append(t)
             bare_rss.append(rss)
-            win_game.append(game_start(game, False, env))
+            t, loaded = game_start(game, False, env)
+            win_game.append(t)
+            if loaded is not None:
+                win_loaded.append(loaded)
             h, t2, p = game_memory(game, env)
             home_rss.append(h)
             table_rss.append(t2)
@@ -168,6 +177,8 @@ def main():
     row("headless: bare offscreen first frame", hl_bare, "ms", 1000)
     if window:
         row("window: game to first Home", win_game, "ms", 1000)
+        if win_loaded:
+            row("window: game to its last load counted", win_loaded, "ms", 1000)
         row("window: bare SDL window first frame", win_bare, "ms", 1000)
         mb = 1 / 1024
         row("window: game VmRSS at Home", home_rss, "MB", mb)
@@ -180,6 +191,10 @@ def main():
     if window:
         print("window first Home / bare window frame:      %.2fx (goal at most 3.5x)" %
               (median_ms(win_game) / median_ms(win_bare)))
+        if win_loaded:
+            waited = median_ms(win_game) - median_ms(win_loaded)
+            print("  of which the loading screen's 20-frame wait after the last load: %.1f ms; without it %.2fx" %
+                  (waited, (median_ms(win_game) - waited) / median_ms(win_bare)))
         print("window VmRSS at the table / bare window:   %.2fx (goal at most 1.25x)" %
               (statistics.median(table_rss) / statistics.median(bare_rss)))
         print("window VmRSS at Home / bare window:        %.2fx" %
