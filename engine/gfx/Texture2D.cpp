@@ -47,6 +47,7 @@ std::shared_ptr<const Image> Texture2D::pixels() const {
         ENG_LOGE("textures", "the pixels of %s could not be had again (%s); readers get a transparent picture",
                  path_.c_str(), again ? "the file now holds another size" : "the file is gone or unreadable");
         again = Image::blank(width_, height_);
+        opaque_ = false;  // so no renderer copies the blank over what lies below
     }
     auto shared = std::make_shared<Image>(std::move(*again));
     restored_ = shared;

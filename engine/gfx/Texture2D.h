@@ -95,7 +95,7 @@ private:
     mutable std::weak_ptr<Image> restored_;  // pixels got again for readers while any holds them
     PixelSource source_;
     std::string path_;
-    bool opaque_ = false;
+    mutable bool opaque_ = false;  // cleared when pixels() has to stand in a blank
     uint64_t revision_ = 0;
     uint64_t replacedRevision_ = 0;  // the last updateImage
     struct Change {

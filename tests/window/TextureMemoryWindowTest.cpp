@@ -208,9 +208,19 @@ TEST_F(TextureMemoryWindowTest, AFileChangedSinceGivesATransparentPictureAndALog
     EXPECT_EQ(log.count("could not be had again"), 1);
     pixels.reset();
 
+    EXPECT_FALSE(texture->isOpaque()) << "the blank is not copied as an opaque picture";
+    // Over a grey backdrop, so drawing nothing and drawing black differ.
+    eng::RefPtr<Texture2D> grey(Texture2D::createWithImage(Image::filled(64, 64, {128, 128, 128, 255}), "grey"));
+    eng::Sprite* backdrop = eng::Sprite::createWithTexture(grey.get());
+    backdrop->setPosition(500, 400);
+    backdrop->setScale(4);
+    scene->addChild(backdrop, -1);
     auto offscreen = SdlRenderer::createOffscreen(1280, 720);
-    offscreen->renderScene(*director());
-    EXPECT_TRUE(near(offscreen->readPixel(436, 720 - 464), {0, 0, 0, 255})) << "draws nothing";
+    for (int frame = 0; frame < 2; ++frame) {
+        offscreen->renderScene(*director());
+        EXPECT_TRUE(near(offscreen->readPixel(436, 720 - 464), {128, 128, 128, 255}))
+            << "draws nothing, frame " << frame;
+    }
 
     // Removed altogether: the same.
     std::filesystem::remove(path);
