@@ -150,7 +150,107 @@ void fillRow(uint32_t* d, uint32_t color, int w) {
     for (; x < w; ++x) d[x] = over(color, d[x]);
 }
 
+#if ENG_PIXELS_AVX2
+// Four vectors loaded before any is stored, so each load runs ahead of the stores near it.
+__attribute__((target("avx2"))) void copyForwardAvx2(uint8_t* d, const uint8_t* s, size_t n) {
+    size_t i = 0;
+    for (; i + 128 <= n; i += 128) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 32));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 64));
+        const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 96));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 32), b);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 64), c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 96), e);
+    }
+    for (; i + 32 <= n; i += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+    if (i < n)  // the last 32 bytes again, overlapping what is done (n >= 32 here)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32)));
+}
+
+__attribute__((target("avx2"))) void copyBackwardAvx2(uint8_t* d, const uint8_t* s, size_t n) {
+    size_t i = n;
+    for (; i >= 128; i -= 128) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i - 32));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i - 64));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i - 96));
+        const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i - 128));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i - 32), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i - 64), b);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i - 96), c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i - 128), e);
+    }
+    for (; i >= 32; i -= 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i - 32),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i - 32)));
+    if (i > 0)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+}
+#endif
+
+#if defined(__SSE2__)
+void copyForwardSse2(uint8_t* d, const uint8_t* s, size_t n) {
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 32));
+        const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 48));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 16), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 32), c);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 48), e);
+    }
+    for (; i + 16 <= n; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+    if (i < n)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
+}
+
+void copyBackwardSse2(uint8_t* d, const uint8_t* s, size_t n) {
+    size_t i = n;
+    for (; i >= 64; i -= 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i - 16));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i - 32));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i - 48));
+        const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i - 64));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i - 16), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i - 32), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i - 48), c);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i - 64), e);
+    }
+    for (; i >= 16; i -= 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i - 16),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i - 16)));
+    if (i > 0) _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+}
+#endif
+
 }  // namespace
+
+void copyWords(uint32_t* dst, const uint32_t* src, size_t count) {
+    auto* d = reinterpret_cast<uint8_t*>(dst);
+    const auto* s = reinterpret_cast<const uint8_t*>(src);
+    const size_t n = count * 4;
+    // A load aliases a store still in flight when their addresses agree modulo 4096. Going forward,
+    // the loads run ahead of the stores by (src - dst) mod 4096 bytes; going backward, by
+    // (dst - src) mod 4096. Either direction is fast while that lead is half a page or more.
+    const size_t lead = size_t(reinterpret_cast<uintptr_t>(d) - reinterpret_cast<uintptr_t>(s)) & 4095;
+    const bool backward = lead != 0 && lead < 2048;
+#if ENG_PIXELS_AVX2
+    if (g_avx2 && n >= 32) return backward ? copyBackwardAvx2(d, s, n) : copyForwardAvx2(d, s, n);
+#endif
+#if defined(__SSE2__)
+    if (n >= 16) return backward ? copyBackwardSse2(d, s, n) : copyForwardSse2(d, s, n);
+#endif
+    (void)backward;
+    std::memcpy(d, s, n);
+}
 
 PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -195,7 +295,7 @@ void compose(const PixelTarget& target, const PixelRect& clip, int x, int y, con
         uint32_t* d = target.words + size_t(ty) * size_t(target.pitch) + size_t(bounds.x);
         const uint32_t* s = src + size_t(ty - y) * size_t(srcPitch) + size_t(bounds.x - x);
         if (opaque)
-            std::memcpy(d, s, size_t(bounds.w) * 4);
+            copyWords(d, s, size_t(bounds.w));
         else
             composeRow(d, s, bounds.w);
     }

@@ -3,8 +3,10 @@
 // software blitters do slowly (blended copies); it needs no back end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -23,9 +25,13 @@ struct PixelRect {
 PixelRect intersect(const PixelRect& a, const PixelRect& b);
 
 /// Allocates without zeroing: a picture's words are written before they are read, and a large
-/// sheet converted in bands should not have all its pages touched at once.
+/// sheet converted in bands should not have all its pages touched at once. Blocks start on a cache
+/// line (64 bytes), so rows of pictures as wide as the frame start where the frame's rows do.
 template <class T>
 struct UninitialisedAllocator : std::allocator<T> {
+    static constexpr std::align_val_t kAlign{64};
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlign)); }
+    void deallocate(T* p, size_t) noexcept { ::operator delete(p, kAlign); }
     template <class U>
     struct rebind {
         using other = UninitialisedAllocator<U>;
@@ -78,6 +84,12 @@ void compose(const PixelTarget& target, const PixelRect& clip, int x, int y, con
 void composeTinted(const PixelTarget& target, const PixelRect& clip, int x, int y, const uint32_t* src, int srcPitch,
                    int width, int height, Color4B tint);
 
+/// Copies `count` words from `src` to `dst` (which do not overlap) at the same speed whatever their
+/// addresses. memcpy runs several times slower when the destination sits a little past the source
+/// modulo 4096 (the processor takes each load for one that depends on the store just made: 4K
+/// aliasing), which a frame's rows and a picture's rows can do on every row.
+void copyWords(uint32_t* dst, const uint32_t* src, size_t count);
+
 /// Sets every word of `rect` (cut to the target) to `word`, no blending (clearing a frame).
 void set(const PixelTarget& target, const PixelRect& rect, uint32_t word);
 /// Blends one premultiplied colour over `rect` of the target, cut to `clip`.
@@ -86,6 +98,7 @@ void fill(const PixelTarget& target, const PixelRect& clip, const PixelRect& rec
 /// What a compositing renderer did in one frame.
 struct CompositingStats {
     int directQuads = 0;   // upright one-to-one copies composed straight from the picture
+    int turnedQuads = 0;   // turned, scaled or flipped quads drawn by the compositor's own rasteriser
     int cachedQuads = 0;   // quads composed from a copy drawn in an earlier frame (or earlier this frame)
     int builtQuads = 0;    // copies drawn this frame for quads seen twice
     int sdlTriangles = 0;  // triangles left to the renderer's own rasteriser

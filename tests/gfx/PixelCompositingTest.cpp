@@ -113,3 +113,24 @@ TEST(PixelCompositing, PremultiplyConvertsAndTracksOpacity) {
 }
 
 }  // namespace
+
+// The copy picks its direction from where the destination sits against the source modulo 4096:
+// every length (vector, unrolled and tail paths) at offsets on both sides must copy exactly the
+// words asked for and touch nothing else.
+TEST(PixelCompositing, CopyWordsCopiesExactlyTheRunAtAnyRelativeOffset) {
+    std::vector<uint32_t> src(2048), dst(2048 + 1024 + 64);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = uint32_t(i * 2654435761u);
+    for (int offset : {0, 1, 2, 4, 7, 8, 16, 31, 511, 512, 1000, 1020, 1023}) {
+        for (size_t count : {size_t(0), size_t(1), size_t(3), size_t(4), size_t(7), size_t(8), size_t(15), size_t(31),
+                             size_t(32), size_t(33), size_t(63), size_t(100), size_t(1280)}) {
+            std::fill(dst.begin(), dst.end(), 0xdeadbeefu);
+            copyWords(dst.data() + 16 + offset, src.data() + 5, count);
+            for (size_t i = 0; i < dst.size(); ++i) {
+                const size_t first = size_t(16 + offset);
+                const bool inside = i >= first && i < first + count;
+                ASSERT_EQ(dst[i], inside ? src[5 + i - first] : 0xdeadbeefu)
+                    << "offset " << offset << " count " << count << " word " << i;
+            }
+        }
+    }
+}
