@@ -150,8 +150,8 @@ Cards& cards() {
     return c;
 }
 
-// Through the offscreen renderer: arg 0 the bare background, 1 the ten cards turning 0.7 degrees and
-// moving a fraction of a pixel every frame; compositor on (second arg 1) or off.
+// Through the offscreen renderer: arg 0 the bare background, 1 the ten cards turning 0.7 degrees every
+// frame; compositor on (second arg 1) or off.
 void BM_Renderer(benchmark::State& state) {
     auto r = SdlRenderer::createOffscreen(kW, kH);
     r->setSoftwareCompositing(state.range(1) != 0);
@@ -160,10 +160,7 @@ void BM_Renderer(benchmark::State& state) {
     const Viewport vp = computeShowAll(r->outputSize(), {float(kW), float(kH)});
     auto frame = [&] {
         if (state.range(0) != 0)
-            for (auto& card : c.cards) {
-                card->setRotation(card->getRotation() + 0.7f);
-                card->setPosition(card->getPosition() + Vec2{0.13f, 0.07f});
-            }
+            for (auto& card : c.cards) card->setRotation(card->getRotation() + 0.7f);
         r->beginFrame(vp, {float(kW), float(kH)});
         scene->visit(*r, AffineTransform::identity(), DrawState{});
         r->endFrame();

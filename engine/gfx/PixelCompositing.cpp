@@ -5,6 +5,7 @@
 #include "engine/gfx/PixelCompositing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -53,10 +54,23 @@ inline __m128i scaleByInverseAlpha(__m128i d, __m128i s) {
 #endif
 
 #if ENG_PIXELS_AVX2
+// Eight source-over results: s + d * (255 - sa) / 255.
+__attribute__((target("avx2"))) inline __m256i over8(__m256i sv, __m256i dv) {
+    const __m256i zero = _mm256_setzero_si256(), bias = _mm256_set1_epi16(128), ones = _mm256_set1_epi32(-1);
+    __m256i k = _mm256_srli_epi32(_mm256_xor_si256(sv, ones), 24);
+    k = _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
+    const __m256i kLo = _mm256_shuffle_epi32(k, _MM_SHUFFLE(1, 1, 0, 0));
+    const __m256i kHi = _mm256_shuffle_epi32(k, _MM_SHUFFLE(3, 3, 2, 2));
+    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), kLo), bias);
+    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), kHi), bias);
+    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+    return _mm256_adds_epu8(sv, _mm256_packus_epi16(lo, hi));
+}
+
 // The SSE2 arithmetic on eight pixels; picked at run time on processors that have AVX2.
 __attribute__((target("avx2"))) int composeRowAvx2(uint32_t* d, const uint32_t* s, int w) {
     const __m256i alpha = _mm256_set1_epi32(int(0xff000000u)), zero = _mm256_setzero_si256();
-    const __m256i bias = _mm256_set1_epi16(128), ones = _mm256_set1_epi32(-1);
     int x = 0;
     for (; x + 8 <= w; x += 8) {
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
@@ -67,15 +81,7 @@ __attribute__((target("avx2"))) int composeRowAvx2(uint32_t* d, const uint32_t* 
         }
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;
         const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
-        __m256i k = _mm256_srli_epi32(_mm256_xor_si256(sv, ones), 24);
-        k = _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
-        const __m256i kLo = _mm256_shuffle_epi32(k, _MM_SHUFFLE(1, 1, 0, 0));
-        const __m256i kHi = _mm256_shuffle_epi32(k, _MM_SHUFFLE(3, 3, 2, 2));
-        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), kLo), bias);
-        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), kHi), bias);
-        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
-        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_adds_epu8(sv, _mm256_packus_epi16(lo, hi)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), over8(sv, dv));
     }
     return x;
 }
@@ -320,6 +326,156 @@ void composeTinted(const PixelTarget& target, const PixelRect& clip, int x, int 
             composeRow(d + done, tinted, n);
         }
     }
+}
+
+namespace {
+
+// Nearest texels along a row: u and v in 16.16 fixed point, stepped per pixel and held inside the
+// texel rectangle (a pixel on an edge may round a hair outside it). Pictures are at most 8192 a
+// side, so every value fits 32 bits.
+struct Sampler {
+    const uint32_t* words;
+    int32_t pitch, u, v, du, dv, uMin, uMax, vMin, vMax;
+
+    // Samples n texels straight over the target row `d`.
+    void composeOnto(uint32_t* d, int n) {
+        int i = 0;
+#if ENG_PIXELS_AVX2
+        if (g_avx2) i = rowAvx2(d, n, true);
+#endif
+        for (; i < n; ++i, u += du, v += dv) {
+            const int32_t cu = std::clamp(u, uMin, uMax), cv = std::clamp(v, vMin, vMax);
+            d[i] = over(words[size_t(cv >> 16) * size_t(pitch) + size_t(cu >> 16)], d[i]);
+        }
+    }
+    void row(uint32_t* out, int n) {
+        int i = 0;
+#if ENG_PIXELS_AVX2
+        if (g_avx2) i = rowAvx2(out, n, false);
+#endif
+        for (; i < n; ++i, u += du, v += dv) {
+            const int32_t cu = std::clamp(u, uMin, uMax), cv = std::clamp(v, vMin, vMax);
+            out[i] = words[size_t(cv >> 16) * size_t(pitch) + size_t(cu >> 16)];
+        }
+    }
+#if ENG_PIXELS_AVX2
+    // Eight texels at a time, stored to `out` or (`over`) composed onto it.
+    __attribute__((target("avx2"))) int rowAvx2(uint32_t* out, int n, bool blend) {
+        const __m256i alpha = _mm256_set1_epi32(int(0xff000000u)), zero = _mm256_setzero_si256();
+        const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
+        __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
+        const __m256i du8 = _mm256_set1_epi32(du * 8), dv8 = _mm256_set1_epi32(dv * 8);
+        const __m256i lo_u = _mm256_set1_epi32(uMin), hi_u = _mm256_set1_epi32(uMax);
+        const __m256i lo_v = _mm256_set1_epi32(vMin), hi_v = _mm256_set1_epi32(vMax);
+        const __m256i p = _mm256_set1_epi32(pitch);
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const __m256i cu = _mm256_min_epi32(_mm256_max_epi32(uu, lo_u), hi_u);
+            const __m256i cv = _mm256_min_epi32(_mm256_max_epi32(vv, lo_v), hi_v);
+            const __m256i index =
+                _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(cv, 16), p), _mm256_srai_epi32(cu, 16));
+            const __m256i sv = _mm256_i32gather_epi32(reinterpret_cast<const int*>(words), index, 4);
+            uu = _mm256_add_epi32(uu, du8);
+            vv = _mm256_add_epi32(vv, dv8);
+            auto* o = reinterpret_cast<__m256i*>(out + i);
+            if (!blend) {
+                _mm256_storeu_si256(o, sv);
+                continue;
+            }
+            const __m256i a = _mm256_and_si256(sv, alpha);
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alpha)) == -1) {
+                _mm256_storeu_si256(o, sv);
+                continue;
+            }
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;
+            _mm256_storeu_si256(o, over8(sv, _mm256_loadu_si256(o)));
+        }
+        u += du * i, v += dv * i;
+        return i;
+    }
+#endif
+};
+
+// The pixels x (centres at x + 0.5) of a row where the edge parameter a + b * (x + 0.5) lies
+// between 0 and 1, narrowing [first, last). Ties go by the screen, not the parameter: a centre on
+// a left or top edge is in, on a right or bottom edge out, so a mirrored or half-turned quad covers
+// the pixels the upright one would. `rising`: the parameter grows downwards (for rows it is flat in).
+void span(double a, double b, bool rising, double& first, double& last) {
+    if (std::fabs(b) < 1e-9) {
+        if (rising ? (a >= 0 && a < 1) : (a > 0 && a <= 1)) return;  // the whole row
+        first = 1, last = 0;
+        return;
+    }
+    const double p0 = -a / b, p1 = (1 - a) / b;  // where the parameter is 0 and 1
+    first = std::max(first, std::ceil(std::min(p0, p1) - 0.5));
+    last = std::min(last, std::ceil(std::max(p0, p1) - 0.5));
+}
+
+}  // namespace
+
+bool composeAffine(const PixelTarget& target, const PixelRect& clip, const AffineQuad& q, const PremultipliedImage& src,
+                   Color4B tint) {
+    const double det = double(q.e1x) * q.e2y - double(q.e1y) * q.e2x;
+    const PixelRect texels = intersect(q.texels, {0, 0, src.width, src.height});
+    if (std::fabs(det) < 1e-6 || texels.empty()) return false;
+    // The edge parameters s (along edge1) and t (along edge2) of a point, and their steps.
+    const double sdx = q.e2y / det, sdy = -q.e2x / det, tdx = -q.e1y / det, tdy = q.e1x / det;
+    const double s0 = -(q.x * sdx + q.y * sdy), t0 = -(q.x * tdx + q.y * tdy);
+    // Texels as 16.16 fixed point along a row.
+    const double udx = sdx * q.du1 + tdx * q.du2, vdx = sdx * q.dv1 + tdx * q.dv2;
+    const auto uStep = int32_t(std::llround(udx * 65536)), vStep = int32_t(std::llround(vdx * 65536));
+    const int32_t uMin = texels.x << 16, uMax = ((texels.x + texels.w) << 16) - 1;
+    const int32_t vMin = texels.y << 16, vMax = ((texels.y + texels.h) << 16) - 1;
+
+    const float xs[4] = {q.x, q.x + q.e1x, q.x + q.e2x, q.x + q.e1x + q.e2x};
+    const float ys[4] = {q.y, q.y + q.e1y, q.y + q.e2y, q.y + q.e1y + q.e2y};
+    const float minX = std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]));
+    const float maxX = std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]));
+    const float minY = std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]));
+    const float maxY = std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]));
+    const PixelRect box{int(std::floor(minX)), int(std::floor(minY)), int(std::ceil(maxX) - std::floor(minX)) + 1,
+                        int(std::ceil(maxY) - std::floor(minY)) + 1};
+    const PixelRect bounds = intersect(intersect(clip, {0, 0, target.width, target.height}), box);
+    if (bounds.empty()) return true;
+
+    const bool tinted = tint != Color4B{255, 255, 255, 255};
+    const uint32_t a = tint.a;
+    const uint32_t factors = a << 24 | div255(tint.r * a) << 16 | div255(tint.g * a) << 8 | div255(tint.b * a);
+    constexpr int kChunk = 256;
+    uint32_t sampled[kChunk];
+    for (int y = bounds.y; y < bounds.y + bounds.h; ++y) {
+        const double yc = y + 0.5;
+        const double sRow = s0 + sdy * yc, tRow = t0 + tdy * yc;
+        double first = bounds.x, last = bounds.x + bounds.w;
+        span(sRow, sdx, sdy > 0, first, last);
+        span(tRow, tdx, tdy > 0, first, last);
+        if (last <= first) continue;
+        const int x0 = int(first), x1 = int(last);
+        const double xc = x0 + 0.5, s = sRow + sdx * xc, t = tRow + tdx * xc;
+        Sampler sampler{src.words.data(),
+                        src.width,
+                        int32_t(std::llround((q.u + s * q.du1 + t * q.du2) * 65536)),
+                        int32_t(std::llround((q.v + s * q.dv1 + t * q.dv2) * 65536)),
+                        uStep,
+                        vStep,
+                        uMin,
+                        uMax,
+                        vMin,
+                        vMax};
+        uint32_t* d = target.words + size_t(y) * size_t(target.pitch);
+        for (int x = x0; x < x1; x += kChunk) {
+            const int n = std::min(kChunk, x1 - x);
+            if (!tinted) {
+                sampler.composeOnto(d + x, n);
+                continue;
+            }
+            sampler.row(sampled, n);
+            modulateRow(sampled, sampled, n, factors);
+            composeRow(d + x, sampled, n);
+        }
+    }
+    return true;
 }
 
 void set(const PixelTarget& target, const PixelRect& rect, uint32_t word) {

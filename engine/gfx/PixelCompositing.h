@@ -84,6 +84,24 @@ void compose(const PixelTarget& target, const PixelRect& clip, int x, int y, con
 void composeTinted(const PixelTarget& target, const PixelRect& clip, int x, int y, const uint32_t* src, int srcPitch,
                    int width, int height, Color4B tint);
 
+/// A parallelogram of a picture drawn turned, scaled or mirrored: corners at `origin`,
+/// `origin + edge1`, `origin + edge2` and `origin + edge1 + edge2` (target pixels, y down). The
+/// texel point at the origin is (u, v); moving along edge1 adds (du1, dv1), along edge2 (du2, dv2)
+/// (all in texels). Sampling is nearest and never leaves `texels`.
+struct AffineQuad {
+    float x = 0, y = 0;
+    float e1x = 0, e1y = 0, e2x = 0, e2y = 0;
+    float u = 0, v = 0, du1 = 0, dv1 = 0, du2 = 0, dv2 = 0;
+    PixelRect texels;
+};
+
+/// Draws `quad` of `src` source-over into the target, cut to `clip`, each texel multiplied by
+/// `tint` as composeTinted does. A pixel is drawn when its centre lies inside the parallelogram,
+/// the edges at edge parameter 0 included and those at 1 left out, so quads sharing an edge never
+/// both draw a pixel of it. Returns false (nothing drawn) for a degenerate quad.
+bool composeAffine(const PixelTarget& target, const PixelRect& clip, const AffineQuad& quad,
+                   const PremultipliedImage& src, Color4B tint);
+
 /// Copies `count` words from `src` to `dst` (which do not overlap) at the same speed whatever their
 /// addresses. memcpy runs several times slower when the destination sits a little past the source
 /// modulo 4096 (the processor takes each load for one that depends on the store just made: 4K

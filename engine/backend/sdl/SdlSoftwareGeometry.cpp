@@ -136,6 +136,24 @@ namespace {
 constexpr int kMaxScratch = 4096;
 constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 
+// A quad SDL would draw as a rotated copy, as the compositor's own affine quad over the same whole
+// texels (SDL crops its source rectangle to them).
+std::optional<pixels::AffineQuad> asAffine(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d, int tw,
+                                           int th) {
+    const std::optional<TurnedCopy> copy = asTurnedCopy(a, b, c, d, tw, th);
+    if (!copy) return std::nullopt;
+    const SDL_Rect& r = copy->src;
+    pixels::AffineQuad q;
+    q.x = a.x, q.y = a.y;
+    q.e1x = b.x - a.x, q.e1y = b.y - a.y, q.e2x = c.x - a.x, q.e2y = c.y - a.y;
+    q.u = float(a.u < b.u ? r.x : r.x + r.w);
+    q.du1 = float(a.u < b.u ? r.w : -r.w);
+    q.v = float(a.v < c.v ? r.y : r.y + r.h);
+    q.dv2 = float(a.v < c.v ? r.h : -r.h);
+    q.texels = {r.x, r.y, r.w, r.h};
+    return q;
+}
+
 uint32_t packColor(const Vertex& v) {
     return uint32_t(v.r) | uint32_t(v.g) << 8 | uint32_t(v.b) << 16 | uint32_t(v.a) << 24;
 }
@@ -351,7 +369,9 @@ bool Compositor::composeQuad(Texture2D* texture, bool opaque, const Vertex& a, c
         // draws it as before.
         if (firstFrame || !seenLastFrame_.count(key)) {
             seenThisFrame_.insert(key);
-            return false;
+            // A turned picture is drawn here rather than by SDL's rotated copy, which crops,
+            // rotates and blends through fresh surfaces every time.
+            return !firstFrame && texture && composeTurned(texture, quad, target(), 0, 0);
         }
         if (bytes_ + size_t(w) * size_t(h) * 4 > kBudgetBytes) return false;
         Copy copy;
@@ -373,10 +393,30 @@ bool Compositor::composeQuad(Texture2D* texture, bool opaque, const Vertex& a, c
     return true;
 }
 
+bool Compositor::composeTurned(Texture2D* texture, const Vertex* quad, const pixels::PixelTarget& into, int ax,
+                               int ay) {
+    std::optional<pixels::AffineQuad> q =
+        asAffine(quad[0], quad[1], quad[2], quad[3], texture->getPixelsWide(), texture->getPixelsHigh());
+    if (!q) return false;
+    const pixels::PremultipliedImage* image = source_.cpu(texture, q->texels.y, q->texels.h);
+    if (!image || image->width <= 0) return false;
+    q->x -= float(ax), q->y -= float(ay);
+    const bool toFrame = into.words == target().words;
+    if (toFrame) settle();
+    const pixels::PixelRect clip = toFrame ? clip_ : pixels::PixelRect{0, 0, into.width, into.height};
+    const Vertex& a = quad[0];
+    if (!pixels::composeAffine(into, clip, *q, *image, {a.r, a.g, a.b, a.a})) return false;
+    if (toFrame) ++stats_.turnedQuads;
+    return true;
+}
+
 // SDL draws the quad, moved by whole pixels, into a transparent scratch target; blending onto
-// transparent black leaves exactly the premultiplied colours composing needs.
+// transparent black leaves exactly the premultiplied colours composing needs. Turned pictures are
+// drawn by composeTurned instead, so a card that stops turning keeps the pixels it had in flight.
 bool Compositor::drawCopy(Copy& copy, Texture2D* texture, bool opaque, const Vertex* quad, int ax, int ay, int w,
                           int h) {
+    readBack_.assign(size_t(w) * size_t(h), 0);
+    if (texture && composeTurned(texture, quad, {readBack_.data(), w, h, w}, ax, ay)) return keepDrawn(copy, w, h);
     SDL_Texture* sdl = sdlTexture(texture, opaque);
     if (texture && !sdl) return false;
     if (!scratch_ || scratchW_ < w || scratchH_ < h) {
@@ -408,8 +448,11 @@ bool Compositor::drawCopy(Copy& copy, Texture2D* texture, bool opaque, const Ver
     const SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
     SDL_RenderSetClipRect(renderer_, &clip);
     if (!ok) return false;
+    return keepDrawn(copy, w, h);
+}
 
-    // Keep only the rows and columns something was drawn in.
+// Keeps only the rows and columns of the scratch picture something was drawn in.
+bool Compositor::keepDrawn(Copy& copy, int w, int h) {
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; ++y) {
         uint32_t* row = readBack_.data() + size_t(y) * size_t(w);
