@@ -58,6 +58,40 @@ std::optional<TurnedCopy> asTurnedCopy(const Vertex& a, const Vertex& b, const V
     return TurnedCopy{{x0, y0, x1 - x0, y1 - y0}, {cx - w / 2, cy - h / 2, w, h}, angle, SDL_RendererFlip(flip)};
 }
 
+// An upright rectangle in one colour showing an upright part of the texture (mirrored or not, at
+// any scale), as a copy between whole rectangles: the pixels whose centres lie inside it (so two
+// rectangles sharing an edge neither overlap nor leave a gap between them, which SDL's own rounding
+// of position and size separately does) and the whole texels nearest its uvs.
+struct UprightCopy {
+    SDL_Rect src, dst;
+    int flip;
+};
+
+std::optional<UprightCopy> asUprightCopy(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d, int tw,
+                                         int th) {
+    if (!sameColor(a, b) || !sameColor(a, c) || !sameColor(a, d)) return std::nullopt;
+    if (!(a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x)) return std::nullopt;
+    if (!(a.u == c.u && b.u == d.u && a.v == b.v && c.v == d.v)) return std::nullopt;
+    const float us[2] = {std::fmin(a.u, b.u), std::fmax(a.u, b.u)}, vs[2] = {std::fmin(a.v, c.v), std::fmax(a.v, c.v)};
+    if (us[0] < 0 || us[1] > 1 || vs[0] < 0 || vs[1] > 1) return std::nullopt;
+    const float left = std::fmin(a.x, b.x), right = std::fmax(a.x, b.x);
+    const float top = std::fmin(a.y, c.y), bottom = std::fmax(a.y, c.y);
+    if (!(std::fabs(left) < 1e7f && std::fabs(right) < 1e7f && std::fabs(top) < 1e7f && std::fabs(bottom) < 1e7f))
+        return std::nullopt;
+    UprightCopy copy;
+    const int x0 = int(std::ceil(left - 0.5f)), x1 = int(std::ceil(right - 0.5f));
+    const int y0 = int(std::ceil(top - 0.5f)), y1 = int(std::ceil(bottom - 0.5f));
+    const int u0 = int(std::lround(us[0] * float(tw))), u1 = int(std::lround(us[1] * float(tw)));
+    const int v0 = int(std::lround(vs[0] * float(th))), v1 = int(std::lround(vs[1] * float(th)));
+    if (x1 <= x0 || y1 <= y0 || u1 <= u0 || v1 <= v0) return std::nullopt;
+    copy.src = {u0, v0, u1 - u0, v1 - v0};
+    copy.dst = {x0, y0, x1 - x0, y1 - y0};
+    copy.flip = SDL_FLIP_NONE;
+    if ((a.u < b.u) != (a.x < b.x)) copy.flip |= SDL_FLIP_HORIZONTAL;
+    if ((a.v < c.v) != (a.y < c.y)) copy.flip |= SDL_FLIP_VERTICAL;
+    return copy;
+}
+
 // SDL's rectangle shortcut keeps only the source rectangle of the uvs. A picture stored turned in
 // its sheet maps x to v and y to u; such triangles get one corner moved by 1/1024 px so they stay
 // triangles (invisible: the rasteriser works in whole pixels).
@@ -107,6 +141,19 @@ bool drawBatch(SDL_Renderer* renderer, SDL_Texture* texture, bool opaque, const 
         // drawQuad's layout: (a, b, c) then (c, b, d).
         if (idx[i + 3] == idx[i + 2] && idx[i + 4] == idx[i + 1]) {
             const Vertex &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]], &d = v[idx[i + 5]];
+            if (auto copy = asUprightCopy(a, b, c, d, tw, th)) {
+                ok &= drawTriangles(renderer, texture, v, vertexCount, idx + runStart, i - runStart, scratch);
+                SDL_SetTextureColorMod(texture, a.r, a.g, a.b);
+                SDL_SetTextureAlphaMod(texture, a.a);
+                ok &= (copy->flip == SDL_FLIP_NONE ? SDL_RenderCopy(renderer, texture, &copy->src, &copy->dst)
+                                                   : SDL_RenderCopyEx(renderer, texture, &copy->src, &copy->dst, 0.0,
+                                                                      nullptr, SDL_RendererFlip(copy->flip))) == 0;
+                SDL_SetTextureColorMod(texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(texture, 255);
+                i += 6;
+                runStart = i;
+                continue;
+            }
             if (auto copy = asTurnedCopy(a, b, c, d, tw, th)) {
                 ok &= drawTriangles(renderer, texture, v, vertexCount, idx + runStart, i - runStart, scratch);
                 SDL_SetTextureColorMod(texture, a.r, a.g, a.b);
@@ -140,9 +187,13 @@ constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 // texels (SDL crops its source rectangle to them).
 std::optional<pixels::AffineQuad> asAffine(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d, int tw,
                                            int th) {
-    const std::optional<TurnedCopy> copy = asTurnedCopy(a, b, c, d, tw, th);
-    if (!copy) return std::nullopt;
-    const SDL_Rect& r = copy->src;
+    std::optional<SDL_Rect> texels;
+    if (auto upright = asUprightCopy(a, b, c, d, tw, th))
+        texels = upright->src;
+    else if (auto turned = asTurnedCopy(a, b, c, d, tw, th))
+        texels = turned->src;
+    if (!texels) return std::nullopt;
+    const SDL_Rect& r = *texels;
     pixels::AffineQuad q;
     q.x = a.x, q.y = a.y;
     q.e1x = b.x - a.x, q.e1y = b.y - a.y, q.e2x = c.x - a.x, q.e2y = c.y - a.y;
@@ -157,7 +208,6 @@ std::optional<pixels::AffineQuad> asAffine(const Vertex& a, const Vertex& b, con
 uint32_t packColor(const Vertex& v) {
     return uint32_t(v.r) | uint32_t(v.g) << 8 | uint32_t(v.b) << 16 | uint32_t(v.a) << 24;
 }
-bool inUnit(float t) { return t >= 0.0f && t <= 1.0f; }
 
 inline size_t mix(size_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -288,22 +338,15 @@ bool Compositor::drawBatch(Texture2D* texture, bool opaque, const Vertex* v, int
     return ok;
 }
 
-// SDL's rectangle shortcut takes the two corners the quad's triangles share, c (top left) and b
-// (bottom right), truncates the texel rectangle from their uvs and the pixel rectangle from their
-// positions, and copies without scaling when both come out the same size. The same arithmetic here
-// lands every pixel where SDL would have put it, texel for texel.
+// An upright quad goes to SDL as a copy between the whole rectangles of asUprightCopy; when both
+// are the same size (no scaling) the same rectangles here land every pixel where SDL puts it,
+// texel for texel.
 bool Compositor::composeDirect(Texture2D* texture, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
-    if (!sameColor(a, b) || !sameColor(a, c) || !sameColor(a, d)) return false;
-    if (!(a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x)) return false;  // upright
-    if (!(a.u == c.u && b.u == d.u && a.v == b.v && c.v == d.v)) return false;  // texture upright too
-    if (!(a.x < b.x && c.y < a.y && a.u < b.u && c.v < a.v)) return false;      // neither mirrored
-    if (!inUnit(a.u) || !inUnit(b.u) || !inUnit(a.v) || !inUnit(c.v)) return false;
-    const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
-    const int sx = int(c.u * tw), sy = int(c.v * th);
-    const int sw = int(b.u * tw - float(sx)), sh = int(b.v * th - float(sy));
-    const int dx = int(c.x), dy = int(c.y), dw = int(b.x - c.x), dh = int(b.y - c.y);
-    if (sw <= 0 || sh <= 0 || sw != dw || sh != dh) return false;  // SDL would scale it
-    if (sx < 0 || sy < 0 || sx + sw > texture->getPixelsWide() || sy + sh > texture->getPixelsHigh()) return false;
+    const auto copy = asUprightCopy(a, b, c, d, texture->getPixelsWide(), texture->getPixelsHigh());
+    if (!copy || copy->flip != SDL_FLIP_NONE) return false;
+    const int sx = copy->src.x, sy = copy->src.y, sw = copy->src.w, sh = copy->src.h;
+    const int dx = copy->dst.x, dy = copy->dst.y, dw = copy->dst.w, dh = copy->dst.h;
+    if (sw != dw || sh != dh) return false;  // scaled: the affine path
     const pixels::PremultipliedImage* image = source_.cpu(texture, sy, sh);
     if (!image || image->width <= 0) return false;
     const Color4B tint{a.r, a.g, a.b, a.a};
