@@ -397,39 +397,74 @@ struct Sampler {
 #endif
 };
 
-// The pixels x (centres at x + 0.5) of a row where the edge parameter a + b * (x + 0.5) lies
-// between 0 and 1, narrowing [first, last). Ties go by the screen, not the parameter: a centre on
-// a left or top edge is in, on a right or bottom edge out, so a mirrored or half-turned quad covers
-// the pixels the upright one would. `rising`: the parameter grows downwards (for rows it is flat in).
-void span(double a, double b, bool rising, double& first, double& last) {
-    if (std::fabs(b) < 1e-9) {
-        if (rising ? (a >= 0 && a < 1) : (a > 0 && a <= 1)) return;  // the whole row
-        first = 1, last = 0;
-        return;
-    }
-    const double p0 = -a / b, p1 = (1 - a) / b;  // where the parameter is 0 and 1
-    first = std::max(first, std::ceil(std::min(p0, p1) - 0.5));
-    last = std::min(last, std::ceil(std::max(p0, p1) - 0.5));
+inline double ceiling(double x) {
+    const double t = double(int64_t(x));
+    return t < x ? t + 1 : t;
 }
+inline int32_t fixed16(double x) {
+    x *= 65536;
+    return int32_t(x >= 0 ? x + 0.5 : x - 0.5);
+}
+
+// A pair of opposite edges of the parallelogram, each the line between its own two corners.
+// narrow() cuts the row at height yc (a pixel row's centre) to the pixels whose centres lie between
+// them, [first, last). Ties go by the screen: a centre on a left or top edge is in, on a right or
+// bottom edge out. An edge's crossing is worked out from its two corners alone, in the same order
+// for both quads that share it (an upright edge's x is its corners' x, bit for bit), so two quads
+// sharing an edge agree on every pixel of it: one of them draws it, never both, never neither.
+struct Slab {
+    struct Edge {
+        double px, py, slope;  // through (px, py), x moving `slope` per row
+        double at(double yc) const { return px + (yc - py) * slope; }
+    };
+    Edge near, far;
+    bool flat;  // the edges are rows: the slab is a band of rows
+    double top, bottom;
+
+    // Edges (p -> q) and (r -> s); `dx, dy` is the shared direction, used only when one of them is
+    // flat and the other is not (a quad that is not quite a parallelogram).
+    Slab(double px, double py, double qx, double qy, double rx, double ry, double sx, double sy, double dx, double dy)
+        : flat(py == qy && ry == sy), top(std::min(py, ry)), bottom(std::max(py, ry)) {
+        const double common = dy == 0 ? 0 : dx / dy;
+        near = {px, py, qy != py ? (qx - px) / (qy - py) : common};
+        far = {rx, ry, sy != ry ? (sx - rx) / (sy - ry) : common};
+    }
+
+    void narrow(double yc, double& first, double& last) const {
+        if (flat) {
+            if (!(yc >= top && yc < bottom)) first = 1, last = 0;
+            return;
+        }
+        const double a = near.at(yc), b = far.at(yc);
+        first = std::max(first, ceiling(std::min(a, b) - 0.5));
+        last = std::min(last, ceiling(std::max(a, b) - 0.5));
+    }
+};
 
 }  // namespace
 
 bool composeAffine(const PixelTarget& target, const PixelRect& clip, const AffineQuad& q, const PremultipliedImage& src,
                    Color4B tint) {
-    const double det = double(q.e1x) * q.e2y - double(q.e1y) * q.e2x;
+    // Differences of floats are exact in double.
+    const double e1x = double(q.x1) - q.x, e1y = double(q.y1) - q.y, e2x = double(q.x2) - q.x, e2y = double(q.y2) - q.y;
+    const double det = e1x * e2y - e1y * e2x;
     const PixelRect texels = intersect(q.texels, {0, 0, src.width, src.height});
     if (std::fabs(det) < 1e-6 || texels.empty()) return false;
     // The edge parameters s (along edge1) and t (along edge2) of a point, and their steps.
-    const double sdx = q.e2y / det, sdy = -q.e2x / det, tdx = -q.e1y / det, tdy = q.e1x / det;
+    const double sdx = e2y / det, sdy = -e2x / det, tdx = -e1y / det, tdy = e1x / det;
     const double s0 = -(q.x * sdx + q.y * sdy), t0 = -(q.x * tdx + q.y * tdy);
     // Texels as 16.16 fixed point along a row.
     const double udx = sdx * q.du1 + tdx * q.du2, vdx = sdx * q.dv1 + tdx * q.dv2;
-    const auto uStep = int32_t(std::llround(udx * 65536)), vStep = int32_t(std::llround(vdx * 65536));
+    const int32_t uStep = fixed16(udx), vStep = fixed16(vdx);
+    // s runs from the edge through the origin along edge2 to the one through origin + edge1; t from
+    // the edge along edge1 to the one through origin + edge2.
+    const Slab sSlab(q.x, q.y, q.x2, q.y2, q.x1, q.y1, q.x3, q.y3, e2x, e2y);
+    const Slab tSlab(q.x, q.y, q.x1, q.y1, q.x2, q.y2, q.x3, q.y3, e1x, e1y);
     const int32_t uMin = texels.x << 16, uMax = ((texels.x + texels.w) << 16) - 1;
     const int32_t vMin = texels.y << 16, vMax = ((texels.y + texels.h) << 16) - 1;
 
-    const float xs[4] = {q.x, q.x + q.e1x, q.x + q.e2x, q.x + q.e1x + q.e2x};
-    const float ys[4] = {q.y, q.y + q.e1y, q.y + q.e2y, q.y + q.e1y + q.e2y};
+    const float xs[4] = {q.x, q.x1, q.x2, q.x3};
+    const float ys[4] = {q.y, q.y1, q.y2, q.y3};
     const float minX = std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]));
     const float maxX = std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]));
     const float minY = std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]));
@@ -448,15 +483,15 @@ bool composeAffine(const PixelTarget& target, const PixelRect& clip, const Affin
         const double yc = y + 0.5;
         const double sRow = s0 + sdy * yc, tRow = t0 + tdy * yc;
         double first = bounds.x, last = bounds.x + bounds.w;
-        span(sRow, sdx, sdy > 0, first, last);
-        span(tRow, tdx, tdy > 0, first, last);
+        sSlab.narrow(yc, first, last);
+        tSlab.narrow(yc, first, last);
         if (last <= first) continue;
         const int x0 = int(first), x1 = int(last);
         const double xc = x0 + 0.5, s = sRow + sdx * xc, t = tRow + tdx * xc;
         Sampler sampler{src.words.data(),
                         src.width,
-                        int32_t(std::llround((q.u + s * q.du1 + t * q.du2) * 65536)),
-                        int32_t(std::llround((q.v + s * q.dv1 + t * q.dv2) * 65536)),
+                        fixed16(q.u + s * q.du1 + t * q.du2),
+                        fixed16(q.v + s * q.dv1 + t * q.dv2),
                         uStep,
                         vStep,
                         uMin,

@@ -84,13 +84,15 @@ void compose(const PixelTarget& target, const PixelRect& clip, int x, int y, con
 void composeTinted(const PixelTarget& target, const PixelRect& clip, int x, int y, const uint32_t* src, int srcPitch,
                    int width, int height, Color4B tint);
 
-/// A parallelogram of a picture drawn turned, scaled or mirrored: corners at `origin`,
-/// `origin + edge1`, `origin + edge2` and `origin + edge1 + edge2` (target pixels, y down). The
-/// texel point at the origin is (u, v); moving along edge1 adds (du1, dv1), along edge2 (du2, dv2)
-/// (all in texels). Sampling is nearest and never leaves `texels`.
+/// A parallelogram of a picture drawn turned, scaled or mirrored: corners at (x, y), (x1, y1),
+/// (x2, y2) and (x3, y3) across from (x, y) (target pixels, y down); edge1 runs from (x, y) to
+/// (x1, y1), edge2 to (x2, y2). The texel point at (x, y) is (u, v); moving along edge1 adds
+/// (du1, dv1), along edge2 (du2, dv2) (all in texels). Sampling is nearest and never leaves
+/// `texels`. The corners are taken as given, not rebuilt from edges, so quads that share corners
+/// share their edges exactly.
 struct AffineQuad {
     float x = 0, y = 0;
-    float e1x = 0, e1y = 0, e2x = 0, e2y = 0;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
     float u = 0, v = 0, du1 = 0, dv1 = 0, du2 = 0, dv2 = 0;
     PixelRect texels;
 };

@@ -196,7 +196,7 @@ std::optional<pixels::AffineQuad> asAffine(const Vertex& a, const Vertex& b, con
     const SDL_Rect& r = *texels;
     pixels::AffineQuad q;
     q.x = a.x, q.y = a.y;
-    q.e1x = b.x - a.x, q.e1y = b.y - a.y, q.e2x = c.x - a.x, q.e2y = c.y - a.y;
+    q.x1 = b.x, q.y1 = b.y, q.x2 = c.x, q.y2 = c.y, q.x3 = d.x, q.y3 = d.y;
     q.u = float(a.u < b.u ? r.x : r.x + r.w);
     q.du1 = float(a.u < b.u ? r.w : -r.w);
     q.v = float(a.v < c.v ? r.y : r.y + r.h);
@@ -443,7 +443,9 @@ bool Compositor::composeTurned(Texture2D* texture, const Vertex* quad, const pix
     if (!q) return false;
     const pixels::PremultipliedImage* image = source_.cpu(texture, q->texels.y, q->texels.h);
     if (!image || image->width <= 0) return false;
-    q->x -= float(ax), q->y -= float(ay);
+    q->x -= float(ax), q->y -= float(ay), q->x1 -= float(ax), q->y1 -= float(ay), q->x2 -= float(ax),
+        q->y2 -= float(ay);
+    q->x3 -= float(ax), q->y3 -= float(ay);
     const bool toFrame = into.words == target().words;
     if (toFrame) settle();
     const pixels::PixelRect clip = toFrame ? clip_ : pixels::PixelRect{0, 0, into.width, into.height};
