@@ -180,19 +180,25 @@ __attribute__((target("avx2"))) void copyForwardAvx2(uint8_t* d, const uint8_t* 
 
 __attribute__((target("avx2"))) void copyBackwardAvx2(uint8_t* d, const uint8_t* s, size_t n) {
     size_t i = n;
+    // The last 32 bytes first, then down from where the destination is aligned (n >= 32 here).
+    if (const size_t part = reinterpret_cast<uintptr_t>(d + n) & 31) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32)));
+        i = n - part;
+    }
     for (; i >= 128; i -= 128) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i - 32));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i - 64));
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i - 96));
         const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i - 128));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i - 32), a);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i - 64), b);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i - 96), c);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i - 128), e);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d + i - 32), a);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d + i - 64), b);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d + i - 96), c);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d + i - 128), e);
     }
     for (; i >= 32; i -= 32)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i - 32),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i - 32)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d + i - 32),
+                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i - 32)));
     if (i > 0)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
 }
