@@ -79,10 +79,16 @@ std::optional<UprightCopy> asUprightCopy(const Vertex& a, const Vertex& b, const
     if (!(std::fabs(left) < 1e7f && std::fabs(right) < 1e7f && std::fabs(top) < 1e7f && std::fabs(bottom) < 1e7f))
         return std::nullopt;
     UprightCopy copy;
-    const int x0 = int(std::ceil(left - 0.5f)), x1 = int(std::ceil(right - 0.5f));
-    const int y0 = int(std::ceil(top - 0.5f)), y1 = int(std::ceil(bottom - 0.5f));
-    const int u0 = int(std::lround(us[0] * float(tw))), u1 = int(std::lround(us[1] * float(tw)));
-    const int v0 = int(std::lround(vs[0] * float(th))), v1 = int(std::lround(vs[1] * float(th)));
+    // Every quad of a frame passes here: ceil and rounding by inlined conversions (the values are
+    // far inside an int, the uvs not negative).
+    auto ceiling = [](float x) {
+        const int t = int(x);
+        return float(t) < x ? t + 1 : t;
+    };
+    const int x0 = ceiling(left - 0.5f), x1 = ceiling(right - 0.5f);
+    const int y0 = ceiling(top - 0.5f), y1 = ceiling(bottom - 0.5f);
+    const int u0 = int(us[0] * float(tw) + 0.5f), u1 = int(us[1] * float(tw) + 0.5f);
+    const int v0 = int(vs[0] * float(th) + 0.5f), v1 = int(vs[1] * float(th) + 0.5f);
     if (x1 <= x0 || y1 <= y0 || u1 <= u0 || v1 <= v0) return std::nullopt;
     copy.src = {u0, v0, u1 - u0, v1 - v0};
     copy.dst = {x0, y0, x1 - x0, y1 - y0};
