@@ -375,8 +375,9 @@ struct Sampler {
         const __m256i lo_u = _mm256_set1_epi32(uMin), hi_u = _mm256_set1_epi32(uMax);
         const __m256i lo_v = _mm256_set1_epi32(vMin), hi_v = _mm256_set1_epi32(vMax);
         const __m256i p = _mm256_set1_epi32(pitch);
-        int i = 0;
-        for (; i + 8 <= n; i += 8) {
+        // The last group may be short: its extra lanes still read inside the texel rectangle (the
+        // clamp), and only the lanes of the row are stored.
+        for (int i = 0; i < n; i += 8) {
             const __m256i cu = _mm256_min_epi32(_mm256_max_epi32(uu, lo_u), hi_u);
             const __m256i cv = _mm256_min_epi32(_mm256_max_epi32(vv, lo_v), hi_v);
             const __m256i index =
@@ -385,20 +386,23 @@ struct Sampler {
             uu = _mm256_add_epi32(uu, du8);
             vv = _mm256_add_epi32(vv, dv8);
             auto* o = reinterpret_cast<__m256i*>(out + i);
-            if (!blend) {
-                _mm256_storeu_si256(o, sv);
-                continue;
-            }
             const __m256i a = _mm256_and_si256(sv, alpha);
-            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alpha)) == -1) {
+            const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alpha)) == -1;
+            if (i + 8 > n) {
+                const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lane);
+                auto* m = reinterpret_cast<int*>(out + i);
+                _mm256_maskstore_epi32(m, keep, blend && !opaque ? over8(sv, _mm256_maskload_epi32(m, keep)) : sv);
+                break;
+            }
+            if (!blend || opaque) {
                 _mm256_storeu_si256(o, sv);
                 continue;
             }
             if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;
             _mm256_storeu_si256(o, over8(sv, _mm256_loadu_si256(o)));
         }
-        u += du * i, v += dv * i;
-        return i;
+        u += du * n, v += dv * n;
+        return n;
     }
 #endif
 };
