@@ -465,7 +465,10 @@ bool composeAffine(const PixelTarget& target, const PixelRect& clip, const Affin
     const double s0 = -(q.x * sdx + q.y * sdy), t0 = -(q.x * tdx + q.y * tdy);
     // Texels as 16.16 fixed point along a row.
     const double udx = sdx * q.du1 + tdx * q.du2, vdx = sdx * q.dv1 + tdx * q.dv2;
-    const int32_t uStep = fixed16(udx), vStep = fixed16(vdx);
+    // Steps cut toward zero and each row's start a hair short, as SDL's nearest stretch has them: a
+    // pixel centre exactly on a texel boundary (a scale of 1.7 has one every 17 pixels) takes the
+    // texel before it, as SDL's does.
+    const auto uStep = int32_t(udx * 65536), vStep = int32_t(vdx * 65536);
     // s runs from the edge through the origin along edge2 to the one through origin + edge1; t from
     // the edge along edge1 to the one through origin + edge2.
     const Slab sSlab(q.x, q.y, q.x2, q.y2, q.x1, q.y1, q.x3, q.y3, e2x, e2y);
@@ -500,8 +503,8 @@ bool composeAffine(const PixelTarget& target, const PixelRect& clip, const Affin
         const double xc = x0 + 0.5, s = sRow + sdx * xc, t = tRow + tdx * xc;
         Sampler sampler{src.words.data(),
                         src.width,
-                        fixed16(q.u + s * q.du1 + t * q.du2),
-                        fixed16(q.v + s * q.dv1 + t * q.dv2),
+                        fixed16(q.u + s * q.du1 + t * q.du2) - 1,
+                        fixed16(q.v + s * q.dv1 + t * q.dv2) - 1,
                         uStep,
                         vStep,
                         uMin,

@@ -164,8 +164,8 @@ TEST_F(CompositorTest, RepeatedQuadsComeBackFromTheirCopyAsSdlDrewThem) {
         SCOPED_TRACE(frame);
         const Difference d = frameAgainstSdl(3);
         // The first frame is all SDL's; then only the three turned pictures' edges may differ (their
-        // perimeters come to 560 pixels).
-        EXPECT_LE(d.over, frame == 1 ? 0 : 400) << "worst channel difference " << d.worst;
+        // perimeters come to 560 pixels). The stretched and mirrored ones take SDL's very texels.
+        EXPECT_LE(d.over, frame == 1 ? 0 : 250) << "worst channel difference " << d.worst;
     }
     EXPECT_EQ(composed().builtQuads, 0) << "nothing new by the third frame";
     EXPECT_GT(composed().cachedQuads, 15);

@@ -193,16 +193,24 @@ constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 // texels (SDL crops its source rectangle to them).
 std::optional<pixels::AffineQuad> asAffine(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d, int tw,
                                            int th) {
-    std::optional<SDL_Rect> texels;
-    if (auto upright = asUprightCopy(a, b, c, d, tw, th))
-        texels = upright->src;
-    else if (auto turned = asTurnedCopy(a, b, c, d, tw, th))
-        texels = turned->src;
-    if (!texels) return std::nullopt;
-    const SDL_Rect& r = *texels;
+    SDL_Rect r;
     pixels::AffineQuad q;
-    q.x = a.x, q.y = a.y;
-    q.x1 = b.x, q.y1 = b.y, q.x2 = c.x, q.y2 = c.y, q.x3 = d.x, q.y3 = d.y;
+    q.x = a.x, q.y = a.y, q.x1 = b.x, q.y1 = b.y, q.x2 = c.x, q.y2 = c.y, q.x3 = d.x, q.y3 = d.y;
+    if (auto upright = asUprightCopy(a, b, c, d, tw, th)) {
+        // Drawn between the whole rectangles SDL's copy uses: the same pixels (they are the ones
+        // whose centres the quad covers) and the same texels as its stretch picks.
+        r = upright->src;
+        const SDL_Rect& to = upright->dst;
+        const float left = std::fmin(a.x, b.x), top = std::fmin(a.y, c.y);
+        auto x = [&](float v) { return float(v == left ? to.x : to.x + to.w); };
+        auto y = [&](float v) { return float(v == top ? to.y : to.y + to.h); };
+        q.x = x(a.x), q.y = y(a.y), q.x1 = x(b.x), q.y1 = y(b.y), q.x2 = x(c.x), q.y2 = y(c.y);
+        q.x3 = x(d.x), q.y3 = y(d.y);
+    } else if (auto turned = asTurnedCopy(a, b, c, d, tw, th)) {
+        r = turned->src;
+    } else {
+        return std::nullopt;
+    }
     q.u = float(a.u < b.u ? r.x : r.x + r.w);
     q.du1 = float(a.u < b.u ? r.w : -r.w);
     q.v = float(a.v < c.v ? r.y : r.y + r.h);
