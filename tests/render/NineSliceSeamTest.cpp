@@ -2,6 +2,9 @@
 // meet: neither a pixel blended twice nor one left out, at any scale, with the compositor on and
 // off, and on the accelerated renderer when there is a display.
 #include <cstdlib>
+#include <cstring>
+#include <set>
+#include <utility>
 
 #include "engine/render/LayerColor.h"
 #include "engine/render/Scale9Sprite.h"
@@ -47,6 +50,47 @@ protected:
         return bad;
     }
 };
+
+// What a renderer is given: every corner of every quad, bit for bit.
+class CornerRecorder : public Renderer {
+public:
+    void drawTriangles(Texture2D*, const Vertex* v, int count, const int*, int) override {
+        for (int i = 0; i < count; ++i) {
+            uint32_t x = 0, y = 0;
+            std::memcpy(&x, &v[i].x, 4);
+            std::memcpy(&y, &v[i].y, 4);
+            corners.insert({x, y});
+        }
+        ++quads;
+    }
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+    std::set<std::pair<uint32_t, uint32_t>> corners;
+    int quads = 0;
+};
+
+// Neighbouring cells get the very same corner values, under any transform: nine cells on a 4 x 4
+// grid of corners, whatever the box's size, scale, turn and mirroring.
+TEST_F(NineSliceSeamTest, NeighbouringCellsShareTheirCornersBitForBit) {
+    Texture2D* picture = texture(rt::solidImage(60, 60, {230, 200, 40, 255}), "toast");
+    for (float scale : {0.73f, 1.37f}) {
+        for (bool flipped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << scale << (flipped ? " mirrored" : ""));
+            Scale9Sprite* b = Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(picture),
+                                                                  {20.3f, 19.7f, 17.1f, 21.9f});
+            b->setContentSize({213.37f, 97.61f});
+            b->setPosition(640.37f, 360.61f);
+            b->setScale(scale);
+            b->setRotation(13.3f);
+            b->setFlippedX(flipped);
+            b->setFlippedY(flipped);
+            CornerRecorder recorder;
+            b->visit(recorder, AffineTransform::identity(), DrawState{});
+            EXPECT_EQ(recorder.quads, 9);
+            EXPECT_EQ(recorder.corners.size(), 16u);
+        }
+    }
+}
 
 TEST_F(NineSliceSeamTest, AScaledSeeThroughBoxShowsNoSeamOnTheSoftwareRenderer) {
     for (float scale : {0.73f, 1.37f}) {
