@@ -3,8 +3,10 @@
 // software blitters do slowly (blended copies); it needs no back end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -23,9 +25,13 @@ struct PixelRect {
 PixelRect intersect(const PixelRect& a, const PixelRect& b);
 
 /// Allocates without zeroing: a picture's words are written before they are read, and a large
-/// sheet converted in bands should not have all its pages touched at once.
+/// sheet converted in bands should not have all its pages touched at once. Blocks start on a cache
+/// line (64 bytes), so rows of pictures as wide as the frame start where the frame's rows do.
 template <class T>
 struct UninitialisedAllocator : std::allocator<T> {
+    static constexpr std::align_val_t kAlign{64};
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlign)); }
+    void deallocate(T* p, size_t) noexcept { ::operator delete(p, kAlign); }
     template <class U>
     struct rebind {
         using other = UninitialisedAllocator<U>;
@@ -78,6 +84,32 @@ void compose(const PixelTarget& target, const PixelRect& clip, int x, int y, con
 void composeTinted(const PixelTarget& target, const PixelRect& clip, int x, int y, const uint32_t* src, int srcPitch,
                    int width, int height, Color4B tint);
 
+/// A parallelogram of a picture drawn turned, scaled or mirrored: corners at (x, y), (x1, y1),
+/// (x2, y2) and (x3, y3) across from (x, y) (target pixels, y down); edge1 runs from (x, y) to
+/// (x1, y1), edge2 to (x2, y2). The texel point at (x, y) is (u, v); moving along edge1 adds
+/// (du1, dv1), along edge2 (du2, dv2) (all in texels). Sampling is nearest and never leaves
+/// `texels`. The corners are taken as given, not rebuilt from edges, so quads that share corners
+/// share their edges exactly.
+struct AffineQuad {
+    float x = 0, y = 0;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+    float u = 0, v = 0, du1 = 0, dv1 = 0, du2 = 0, dv2 = 0;
+    PixelRect texels;
+};
+
+/// Draws `quad` of `src` source-over into the target, cut to `clip`, each texel multiplied by
+/// `tint` as composeTinted does. A pixel is drawn when its centre lies inside the parallelogram,
+/// the edges at edge parameter 0 included and those at 1 left out, so quads sharing an edge never
+/// both draw a pixel of it. Returns false (nothing drawn) for a degenerate quad.
+bool composeAffine(const PixelTarget& target, const PixelRect& clip, const AffineQuad& quad,
+                   const PremultipliedImage& src, Color4B tint);
+
+/// Copies `count` words from `src` to `dst` (which do not overlap) at the same speed whatever their
+/// addresses. memcpy runs several times slower when the destination sits a little past the source
+/// modulo 4096 (the processor takes each load for one that depends on the store just made: 4K
+/// aliasing), which a frame's rows and a picture's rows can do on every row.
+void copyWords(uint32_t* dst, const uint32_t* src, size_t count);
+
 /// Sets every word of `rect` (cut to the target) to `word`, no blending (clearing a frame).
 void set(const PixelTarget& target, const PixelRect& rect, uint32_t word);
 /// Blends one premultiplied colour over `rect` of the target, cut to `clip`.
@@ -86,6 +118,7 @@ void fill(const PixelTarget& target, const PixelRect& clip, const PixelRect& rec
 /// What a compositing renderer did in one frame.
 struct CompositingStats {
     int directQuads = 0;   // upright one-to-one copies composed straight from the picture
+    int turnedQuads = 0;   // turned, scaled or flipped quads drawn by the compositor's own rasteriser
     int cachedQuads = 0;   // quads composed from a copy drawn in an earlier frame (or earlier this frame)
     int builtQuads = 0;    // copies drawn this frame for quads seen twice
     int sdlTriangles = 0;  // triangles left to the renderer's own rasteriser

@@ -5,9 +5,13 @@ namespace eng {
 
 void drawQuad(Renderer& renderer, Texture2D* texture, const AffineTransform& world, const Rect& local, const QuadUv& uv,
               Color4B color) {
-    if (local.size.width == 0 || local.size.height == 0 || color.a == 0) return;
-    const Vec2 p[4] = {world.apply({local.minX(), local.minY()}), world.apply({local.maxX(), local.minY()}),
-                       world.apply({local.minX(), local.maxY()}), world.apply({local.maxX(), local.maxY()})};
+    drawQuadEdges(renderer, texture, world, local.minX(), local.minY(), local.maxX(), local.maxY(), uv, color);
+}
+
+void drawQuadEdges(Renderer& renderer, Texture2D* texture, const AffineTransform& world, float x0, float y0, float x1,
+                   float y1, const QuadUv& uv, Color4B color) {
+    if (x0 == x1 || y0 == y1 || color.a == 0) return;
+    const Vec2 p[4] = {world.apply({x0, y0}), world.apply({x1, y0}), world.apply({x0, y1}), world.apply({x1, y1})};
     const Vec2 t[4] = {uv.bl, uv.br, uv.tl, uv.tr};
     Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {p[i].x, p[i].y, color.r, color.g, color.b, color.a, t[i].x, t[i].y};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <utility>
 
 #include "engine/assets/SpriteFrameCache.h"
@@ -126,6 +127,14 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& world, const 
         dy = {0, 0, box.height, box.height};
     }
 
+    // Where a source edge lands in the box, worked out once per edge so the two cells that share it
+    // get the very same coordinate (and so bit-identical corners): a scaled, see-through box then
+    // shows no line where its cells meet, neither a gap nor a pixel blended twice.
+    auto place = [](const std::array<float, 4>& src, const std::array<float, 4>& dst, int band, float at) {
+        if (at <= src[band]) return dst[band];
+        if (at >= src[band + 1]) return dst[band + 1];
+        return dst[band] + (at - src[band]) * (dst[band + 1] - dst[band]) / (src[band + 1] - src[band]);
+    };
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             const float sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
@@ -135,20 +144,20 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& world, const 
             const float x0 = std::max(sx[i], trimmed.minX()), x1 = std::min(sx[i + 1], trimmed.maxX());
             const float y0 = std::max(sy[j], trimmed.minY()), y1 = std::min(sy[j + 1], trimmed.maxY());
             if (x1 <= x0 || y1 <= y0) continue;
-            const float kx = dw / sw, ky = dh / sh;
-            Rect dst{dx[i] + (x0 - sx[i]) * kx, dy[j] + (y0 - sy[j]) * ky, (x1 - x0) * kx, (y1 - y0) * ky};
+            float left = place(sx, dx, i, x0), right = place(sx, dx, i, x1);
+            float bottom = place(sy, dy, j, y0), top = place(sy, dy, j, y1);
             QuadUv uv = frame_->uvFor({x0 - trimmed.minX(), y0 - trimmed.minY(), x1 - x0, y1 - y0});
             if (flippedX_) {
-                dst.origin.x = box.width - dst.maxX();
+                std::tie(left, right) = std::pair(box.width - right, box.width - left);
                 std::swap(uv.bl, uv.br);
                 std::swap(uv.tl, uv.tr);
             }
             if (flippedY_) {
-                dst.origin.y = box.height - dst.maxY();
+                std::tie(bottom, top) = std::pair(box.height - top, box.height - bottom);
                 std::swap(uv.bl, uv.tl);
                 std::swap(uv.br, uv.tr);
             }
-            drawQuad(renderer, frame_->getTexture(), world, dst, uv, color);
+            drawQuadEdges(renderer, frame_->getTexture(), world, left, bottom, right, top, uv, color);
         }
     }
 }

@@ -2,6 +2,7 @@
 // eight-, four- and one-pixel paths all run), clipping, tinting, clearing and premultiplying.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -113,3 +114,130 @@ TEST(PixelCompositing, PremultiplyConvertsAndTracksOpacity) {
 }
 
 }  // namespace
+
+// The copy picks its direction from where the destination sits against the source modulo 4096:
+// every length (vector, unrolled and tail paths) at offsets on both sides must copy exactly the
+// words asked for and touch nothing else.
+TEST(PixelCompositing, CopyWordsCopiesExactlyTheRunAtAnyRelativeOffset) {
+    std::vector<uint32_t> src(2048), dst(2048 + 1024 + 64);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = uint32_t(i * 2654435761u);
+    for (int offset : {0, 1, 2, 4, 7, 8, 16, 31, 511, 512, 1000, 1020, 1023}) {
+        for (size_t count : {size_t(0), size_t(1), size_t(3), size_t(4), size_t(7), size_t(8), size_t(15), size_t(31),
+                             size_t(32), size_t(33), size_t(63), size_t(100), size_t(1280)}) {
+            std::fill(dst.begin(), dst.end(), 0xdeadbeefu);
+            copyWords(dst.data() + 16 + offset, src.data() + 5, count);
+            for (size_t i = 0; i < dst.size(); ++i) {
+                const size_t first = size_t(16 + offset);
+                const bool inside = i >= first && i < first + count;
+                ASSERT_EQ(dst[i], inside ? src[5 + i - first] : 0xdeadbeefu)
+                    << "offset " << offset << " count " << count << " word " << i;
+            }
+        }
+    }
+}
+
+// The rasteriser of turned and scaled pictures.
+class AffineTest : public ::testing::Test {
+protected:
+    static PremultipliedImage picture(int w, int h, uint32_t word) {
+        PremultipliedImage img;
+        img.width = w, img.height = h;
+        img.words.assign(size_t(w) * size_t(h), word);
+        return img;
+    }
+    // The quad with corners o, o + e1, o + e2 over a whole w x h picture.
+    static AffineQuad quad(float x, float y, float e1x, float e1y, float e2x, float e2y, int w, int h) {
+        AffineQuad q;
+        q.x = x, q.y = y, q.x1 = x + e1x, q.y1 = y + e1y, q.x2 = x + e2x, q.y2 = y + e2y;
+        q.x3 = x + e1x + e2x, q.y3 = y + e1y + e2y;
+        q.du1 = float(w), q.dv2 = float(h);
+        q.texels = {0, 0, w, h};
+        return q;
+    }
+};
+
+TEST_F(AffineTest, AnUprightOneToOneQuadIsACopy) {
+    std::mt19937 rng(11);
+    const std::vector<uint32_t> words = randomPicture(rng, 13 * 9);
+    PremultipliedImage src = picture(13, 9, 0);
+    std::copy(words.begin(), words.end(), src.words.begin());
+    std::vector<uint32_t> want(40 * 30, 0xff102030u), got = want;
+    compose({want.data(), 40, 30, 40}, {0, 0, 40, 30}, 7, 5, src.words.data(), 13, 13, 9, false);
+    ASSERT_TRUE(composeAffine({got.data(), 40, 30, 40}, {0, 0, 40, 30}, quad(7, 5, 13, 0, 0, 9, 13, 9), src,
+                              {255, 255, 255, 255}));
+    EXPECT_EQ(got, want);
+    // Mirrored: the same texels, right to left.
+    std::vector<uint32_t> mirrored(40 * 30, 0xff102030u);
+    AffineQuad m = quad(20, 5, -13, 0, 0, 9, 13, 9);
+    m.u = 0, m.du1 = 13;  // texel 0 at x = 20, so the picture reads from the right
+    ASSERT_TRUE(composeAffine({mirrored.data(), 40, 30, 40}, {0, 0, 40, 30}, m, src, {255, 255, 255, 255}));
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 13; ++x)
+            EXPECT_EQ(mirrored[size_t((5 + y) * 40 + 19 - x)], want[size_t((5 + y) * 40 + 7 + x)]) << x << "," << y;
+}
+
+// Quads that share an edge, at any position, scale and angle, cover every pixel of their union
+// once: a see-through colour shows a pixel drawn twice (more opaque) or left out (clear).
+TEST_F(AffineTest, QuadsSharingAnEdgeCoverEachPixelOnce) {
+    struct Case {
+        float x, y, w, h, angle;
+    };
+    const Case cases[] = {{10, 10, 20, 15, 0},      {10.5f, 10.5f, 20, 15, 0},  {10.37f, 9.61f, 21.3f, 14.8f, 0},
+                          {30, 12, 17.5f, 9.5f, 0}, {30, 20, 20, 15, 30},       {31.3f, 24.2f, 19.7f, 13.1f, -71},
+                          {40, 30, 12, 12, 90},     {40.5f, 30.5f, 12, 12, 180}};
+    const uint32_t half = premultiplied({200, 100, 50, 128});
+    const PremultipliedImage src = picture(4, 4, half);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " at " << c.angle);
+        const float r = c.angle * 3.14159265f / 180, cs = std::cos(r), sn = std::sin(r);
+        // Two cells side by side and one below both: corners shared bit for bit, as a nine-slice has.
+        const float ox = c.x, oy = c.y;
+        auto at = [&](float i, float j) {
+            return std::pair(ox + i * c.w * cs - j * c.h * sn, oy + i * c.w * sn + j * c.h * cs);
+        };
+        std::vector<uint32_t> dst(100 * 100, 0);
+        for (auto [i, j] : {std::pair(0, 0), std::pair(1, 0), std::pair(0, 1), std::pair(1, 1)}) {
+            const auto [px, py] = at(float(i), float(j));
+            const auto [qx, qy] = at(float(i + 1), float(j));
+            const auto [sx, sy] = at(float(i), float(j + 1));
+            const auto [fx, fy] = at(float(i + 1), float(j + 1));
+            AffineQuad q;
+            q.x = px, q.y = py, q.x1 = qx, q.y1 = qy, q.x2 = sx, q.y2 = sy, q.x3 = fx, q.y3 = fy;
+            q.du1 = 4, q.dv2 = 4, q.texels = {0, 0, 4, 4};
+            ASSERT_TRUE(composeAffine({dst.data(), 100, 100, 100}, {0, 0, 100, 100}, q, src, {255, 255, 255, 255}));
+        }
+        // Every pixel whose centre lies well inside the union: drawn exactly once.
+        int twice = 0, missed = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const float dx = float(x) + 0.5f - ox, dy = float(y) + 0.5f - oy;
+                const float i = (dx * cs + dy * sn) / c.w, j = (-dx * sn + dy * cs) / c.h;
+                const bool inside = i > 0.05f && i < 1.95f && j > 0.05f && j < 1.95f;
+                const uint32_t a = dst[size_t(y * 100 + x)] >> 24;
+                twice += a > 128;
+                missed += inside && a == 0;
+            }
+        EXPECT_EQ(twice, 0);
+        EXPECT_EQ(missed, 0);
+    }
+}
+
+TEST_F(AffineTest, TheClipAndTheTargetCutTheQuad) {
+    const PremultipliedImage src = picture(8, 8, 0xffffffffu);
+    std::vector<uint32_t> dst(20 * 20, 0);
+    // Turned 45 degrees about (10, 10), hanging over the target's top; clipped to x < 12.
+    AffineQuad q = quad(10, -4, 10, 10, -10, 10, 8, 8);
+    ASSERT_TRUE(composeAffine({dst.data(), 20, 20, 20}, {0, 0, 12, 20}, q, src, {255, 255, 255, 255}));
+    int drawn = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            drawn += dst[size_t(y * 20 + x)] != 0;
+            if (x >= 12) {
+                EXPECT_EQ(dst[size_t(y * 20 + x)], 0u) << x << "," << y;
+            }
+        }
+    EXPECT_GT(drawn, 50);
+    EXPECT_FALSE(composeAffine({dst.data(), 20, 20, 20}, {0, 0, 20, 20}, quad(1, 1, 5, 5, 10, 10, 8, 8), src,
+                               {255, 255, 255, 255}))
+        << "a flat quad draws nothing";
+}

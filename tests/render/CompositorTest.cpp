@@ -28,6 +28,19 @@ Image numberedImage(int w, int h, uint8_t alpha) {
     return img;
 }
 
+// Channels change by one or two from texel to texel: where the compositor's sampling of a turned
+// picture picks the neighbour of SDL's texel (their rotations round apart), the pixels stay within
+// rounding, and only the edges, where coverage can differ by a pixel, show.
+Image smoothImage(int w, int h, uint8_t alpha) {
+    Image img = Image::blank(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = img.pixel(x, y);
+            p[0] = uint8_t(60 + x), p[1] = uint8_t(200 - y), p[2] = uint8_t(100 + (x + y) / 2), p[3] = alpha;
+        }
+    return img;
+}
+
 struct Difference {
     long over = 0;  // pixels with a channel off by more than the tolerance
     int worst = 0;
@@ -109,6 +122,7 @@ TEST_F(CompositorTest, UprightCopiesLandOnTheSamePixelsAsSdlDrawsThem) {
 // SDL's.
 TEST_F(CompositorTest, RepeatedQuadsComeBackFromTheirCopyAsSdlDrewThem) {
     Texture2D* pic = texture(numberedImage(60, 40, 255), "numbered");
+    Texture2D* smooth = texture(smoothImage(60, 40, 255), "smooth");
     Texture2D* soft = texture(numberedImage(40, 40, 120), "numbered-120");
     scene->addChild(LayerColor::create({20, 40, 60, 255}));
     auto sprite = [&](Texture2D* t, float x, float y) {
@@ -117,13 +131,15 @@ TEST_F(CompositorTest, RepeatedQuadsComeBackFromTheirCopyAsSdlDrewThem) {
         scene->addChild(s);
         return s;
     };
-    sprite(pic, 100.3f, 600)->setRotation(17);
-    sprite(pic, 250, 600.6f)->setRotation(-35.5f);
+    sprite(smooth, 100.3f, 600)->setRotation(17);  // turned: the compositor's own rasteriser
+    sprite(smooth, 250, 600.6f)->setRotation(-35.5f);
     sprite(pic, 400, 600)->setScale(1.7f, 0.6f);
     sprite(pic, 550, 600)->setFlippedX(true);
     sprite(soft, 700, 600)->setColor({255, 120, 40});
     sprite(soft, 850, 600)->setOpacity(90);
-    sprite(soft, 1000.5f, 600.25f)->setRotation(180);
+    // SDL's rotated copy of this one sits a pixel up and left of where its corners say and drops a
+    // texel row and column; the compositor follows the corners: a smooth picture keeps that to the edges.
+    sprite(texture(smoothImage(40, 40, 120), "smooth-120"), 1000.5f, 600.25f)->setRotation(180);
     auto* veil = LayerColor::create({255, 255, 255, 60}, 300, 200);
     veil->setPosition(80, 80);
     scene->addChild(veil);
@@ -147,7 +163,9 @@ TEST_F(CompositorTest, RepeatedQuadsComeBackFromTheirCopyAsSdlDrewThem) {
     for (int frame = 1; frame <= 3; ++frame) {
         SCOPED_TRACE(frame);
         const Difference d = frameAgainstSdl(3);
-        EXPECT_EQ(d.over, 0) << "worst channel difference " << d.worst;
+        // The first frame is all SDL's; then only the three turned pictures' edges may differ (their
+        // perimeters come to 560 pixels). The stretched and mirrored ones take SDL's very texels.
+        EXPECT_LE(d.over, frame == 1 ? 0 : 250) << "worst channel difference " << d.worst;
     }
     EXPECT_EQ(composed().builtQuads, 0) << "nothing new by the third frame";
     EXPECT_GT(composed().cachedQuads, 15);
@@ -156,7 +174,7 @@ TEST_F(CompositorTest, RepeatedQuadsComeBackFromTheirCopyAsSdlDrewThem) {
 }
 
 TEST_F(CompositorTest, AQuadMovingByWholePixelsKeepsItsCopyAndOneMovingByFractionsHasNone) {
-    Texture2D* pic = texture(numberedImage(60, 40, 255), "numbered");
+    Texture2D* pic = texture(smoothImage(60, 40, 255), "smooth");
     Sprite* whole = Sprite::createWithTexture(pic);
     whole->setRotation(30);
     whole->setPosition(200.25f, 300.5f);
@@ -168,10 +186,11 @@ TEST_F(CompositorTest, AQuadMovingByWholePixelsKeepsItsCopyAndOneMovingByFractio
     for (int frame = 0; frame < 6; ++frame) {
         SCOPED_TRACE(frame);
         const Difference d = frameAgainstSdl(3);
-        EXPECT_EQ(d.over, 0);
+        EXPECT_LE(d.over, frame == 0 ? 0 : 160) << "edges of the two turned pictures only";
         if (frame >= 2) {
             EXPECT_EQ(composed().cachedQuads, 1) << "the one moving by whole pixels";
-            EXPECT_EQ(composed().sdlTriangles, 2) << "the drifting one is never seen twice";
+            EXPECT_EQ(composed().turnedQuads, 1) << "the drifting one is never seen twice: drawn afresh";
+            EXPECT_EQ(composed().sdlTriangles, 0);
         }
         whole->setPosition(whole->getPosition() + Vec2{3, -2});
         drifting->setPosition(drifting->getPosition() + Vec2{0.37f, 0});
@@ -240,6 +259,69 @@ TEST_F(CompositorTest, AOneShotFrameIsAllSdlsAndTheNextOneComposes) {
     render();
     EXPECT_EQ(composed().directQuads, 1);
     EXPECT_EQ(composed().builtQuads, 1) << "the turned one was in the first frame too";
+}
+
+// Turned pictures seen for the first time (cards in flight) are drawn by the compositor itself, not
+// by SDL's rotated copy: at any angle, tinted, faded, mirrored, and cut by the clip, they must cover
+// what SDL covers but for edge pixels, with the texels SDL shows within rounding.
+TEST_F(CompositorTest, TurnedPicturesInFlightAreDrawnByTheCompositorAsSdlDrawsThem) {
+    Texture2D* card = texture(smoothImage(90, 130, 255), "card");
+    Texture2D* seeThrough = texture(smoothImage(70, 50, 140), "see-through");
+    scene->addChild(LayerColor::create({30, 90, 50, 255}));
+    Node* clip = Node::create();
+    clip->setContentSize({1100, 720});  // the cards on the right straddle its edge
+    clip->setClippingEnabled(true);
+    scene->addChild(clip);
+    struct Case {
+        float angle;
+        Color3B color;
+        uint8_t opacity;
+        bool flipped;
+        Texture2D* picture;
+    };
+    const Case cases[] = {
+        {3, {255, 255, 255}, 255, false, card},         {17, {255, 255, 255}, 255, false, card},
+        {-35.5f, {255, 255, 255}, 255, true, card},     {90, {255, 255, 255}, 255, false, card},
+        {137, {255, 200, 120}, 255, false, card},       {180, {255, 255, 255}, 160, false, card},
+        {-71, {255, 255, 255}, 200, false, seeThrough}, {44.4f, {120, 255, 255}, 90, true, seeThrough},
+        {-12, {255, 255, 255}, 255, false, card},       {63, {255, 255, 255}, 255, false, seeThrough},
+    };
+    std::vector<Sprite*> sprites;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Sprite* s = Sprite::createWithTexture(cases[i].picture);
+        s->setRotation(cases[i].angle);
+        s->setColor(cases[i].color);
+        s->setOpacity(cases[i].opacity);
+        s->setFlippedX(cases[i].flipped);
+        s->setPosition(120 + float(i % 5) * 240 + 0.3f * float(i), 200 + float(i / 5) * 300 + 0.45f);
+        clip->addChild(s);
+        sprites.push_back(s);
+    }
+    render();  // the first frame is SDL's
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        for (Sprite* s : sprites) s->setRotation(s->getRotation() + 0.9f);  // never the same quad twice
+        render();
+        EXPECT_EQ(composed().turnedQuads, int(sprites.size()));
+        EXPECT_EQ(composed().sdlTriangles, 0);
+        plain->renderScene(*Director::getInstance());
+        const Image mine = *renderer->readPixels(), sdl = *plain->readPixels();
+        // The ten perimeters come to about 3,800 pixels; SDL's rotation rounds its edges its own way
+        // (and can sit a pixel off the corners).
+        const Difference edges = compare(mine, sdl, 3);
+        EXPECT_LE(edges.over, 2200) << "worst channel difference " << edges.worst;
+        // Inside, a texel either way: never more than the picture's step from texel to texel (and
+        // the tint's rounding) apart.
+        const Difference interior = compare(mine, sdl, 40);
+        EXPECT_LE(interior.over, edges.over);
+        long cut = 0;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 1100; x < 1280; ++x) {
+                const uint8_t* p = &mine.rgba[size_t(y * 1280 + x) * 4];
+                cut += p[0] != 30 || p[1] != 90 || p[2] != 50;
+            }
+        EXPECT_EQ(cut, 0) << "nothing right of the clip but the felt";
+    }
 }
 
 // A label changing its text rewrites a rectangle of an atlas page both renderers hold already: the

@@ -58,6 +58,46 @@ std::optional<TurnedCopy> asTurnedCopy(const Vertex& a, const Vertex& b, const V
     return TurnedCopy{{x0, y0, x1 - x0, y1 - y0}, {cx - w / 2, cy - h / 2, w, h}, angle, SDL_RendererFlip(flip)};
 }
 
+// An upright rectangle in one colour showing an upright part of the texture (mirrored or not, at
+// any scale), as a copy between whole rectangles: the pixels whose centres lie inside it (so two
+// rectangles sharing an edge neither overlap nor leave a gap between them, which SDL's own rounding
+// of position and size separately does) and the whole texels nearest its uvs.
+struct UprightCopy {
+    SDL_Rect src, dst;
+    int flip;
+};
+
+std::optional<UprightCopy> asUprightCopy(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d, int tw,
+                                         int th) {
+    if (!sameColor(a, b) || !sameColor(a, c) || !sameColor(a, d)) return std::nullopt;
+    if (!(a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x)) return std::nullopt;
+    if (!(a.u == c.u && b.u == d.u && a.v == b.v && c.v == d.v)) return std::nullopt;
+    const float us[2] = {std::fmin(a.u, b.u), std::fmax(a.u, b.u)}, vs[2] = {std::fmin(a.v, c.v), std::fmax(a.v, c.v)};
+    if (us[0] < 0 || us[1] > 1 || vs[0] < 0 || vs[1] > 1) return std::nullopt;
+    const float left = std::fmin(a.x, b.x), right = std::fmax(a.x, b.x);
+    const float top = std::fmin(a.y, c.y), bottom = std::fmax(a.y, c.y);
+    if (!(std::fabs(left) < 1e7f && std::fabs(right) < 1e7f && std::fabs(top) < 1e7f && std::fabs(bottom) < 1e7f))
+        return std::nullopt;
+    UprightCopy copy;
+    // Every quad of a frame passes here: ceil and rounding by inlined conversions (the values are
+    // far inside an int, the uvs not negative).
+    auto ceiling = [](float x) {
+        const int t = int(x);
+        return float(t) < x ? t + 1 : t;
+    };
+    const int x0 = ceiling(left - 0.5f), x1 = ceiling(right - 0.5f);
+    const int y0 = ceiling(top - 0.5f), y1 = ceiling(bottom - 0.5f);
+    const int u0 = int(us[0] * float(tw) + 0.5f), u1 = int(us[1] * float(tw) + 0.5f);
+    const int v0 = int(vs[0] * float(th) + 0.5f), v1 = int(vs[1] * float(th) + 0.5f);
+    if (x1 <= x0 || y1 <= y0 || u1 <= u0 || v1 <= v0) return std::nullopt;
+    copy.src = {u0, v0, u1 - u0, v1 - v0};
+    copy.dst = {x0, y0, x1 - x0, y1 - y0};
+    copy.flip = SDL_FLIP_NONE;
+    if ((a.u < b.u) != (a.x < b.x)) copy.flip |= SDL_FLIP_HORIZONTAL;
+    if ((a.v < c.v) != (a.y < c.y)) copy.flip |= SDL_FLIP_VERTICAL;
+    return copy;
+}
+
 // SDL's rectangle shortcut keeps only the source rectangle of the uvs. A picture stored turned in
 // its sheet maps x to v and y to u; such triangles get one corner moved by 1/1024 px so they stay
 // triangles (invisible: the rasteriser works in whole pixels).
@@ -107,6 +147,19 @@ bool drawBatch(SDL_Renderer* renderer, SDL_Texture* texture, bool opaque, const 
         // drawQuad's layout: (a, b, c) then (c, b, d).
         if (idx[i + 3] == idx[i + 2] && idx[i + 4] == idx[i + 1]) {
             const Vertex &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]], &d = v[idx[i + 5]];
+            if (auto copy = asUprightCopy(a, b, c, d, tw, th)) {
+                ok &= drawTriangles(renderer, texture, v, vertexCount, idx + runStart, i - runStart, scratch);
+                SDL_SetTextureColorMod(texture, a.r, a.g, a.b);
+                SDL_SetTextureAlphaMod(texture, a.a);
+                ok &= (copy->flip == SDL_FLIP_NONE ? SDL_RenderCopy(renderer, texture, &copy->src, &copy->dst)
+                                                   : SDL_RenderCopyEx(renderer, texture, &copy->src, &copy->dst, 0.0,
+                                                                      nullptr, SDL_RendererFlip(copy->flip))) == 0;
+                SDL_SetTextureColorMod(texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(texture, 255);
+                i += 6;
+                runStart = i;
+                continue;
+            }
             if (auto copy = asTurnedCopy(a, b, c, d, tw, th)) {
                 ok &= drawTriangles(renderer, texture, v, vertexCount, idx + runStart, i - runStart, scratch);
                 SDL_SetTextureColorMod(texture, a.r, a.g, a.b);
@@ -136,10 +189,39 @@ namespace {
 constexpr int kMaxScratch = 4096;
 constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 
+// A quad SDL would draw as a rotated copy, as the compositor's own affine quad over the same whole
+// texels (SDL crops its source rectangle to them).
+std::optional<pixels::AffineQuad> asAffine(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d, int tw,
+                                           int th) {
+    SDL_Rect r;
+    pixels::AffineQuad q;
+    q.x = a.x, q.y = a.y, q.x1 = b.x, q.y1 = b.y, q.x2 = c.x, q.y2 = c.y, q.x3 = d.x, q.y3 = d.y;
+    if (auto upright = asUprightCopy(a, b, c, d, tw, th)) {
+        // Drawn between the whole rectangles SDL's copy uses: the same pixels (they are the ones
+        // whose centres the quad covers) and the same texels as its stretch picks.
+        r = upright->src;
+        const SDL_Rect& to = upright->dst;
+        const float left = std::fmin(a.x, b.x), top = std::fmin(a.y, c.y);
+        auto x = [&](float v) { return float(v == left ? to.x : to.x + to.w); };
+        auto y = [&](float v) { return float(v == top ? to.y : to.y + to.h); };
+        q.x = x(a.x), q.y = y(a.y), q.x1 = x(b.x), q.y1 = y(b.y), q.x2 = x(c.x), q.y2 = y(c.y);
+        q.x3 = x(d.x), q.y3 = y(d.y);
+    } else if (auto turned = asTurnedCopy(a, b, c, d, tw, th)) {
+        r = turned->src;
+    } else {
+        return std::nullopt;
+    }
+    q.u = float(a.u < b.u ? r.x : r.x + r.w);
+    q.du1 = float(a.u < b.u ? r.w : -r.w);
+    q.v = float(a.v < c.v ? r.y : r.y + r.h);
+    q.dv2 = float(a.v < c.v ? r.h : -r.h);
+    q.texels = {r.x, r.y, r.w, r.h};
+    return q;
+}
+
 uint32_t packColor(const Vertex& v) {
     return uint32_t(v.r) | uint32_t(v.g) << 8 | uint32_t(v.b) << 16 | uint32_t(v.a) << 24;
 }
-bool inUnit(float t) { return t >= 0.0f && t <= 1.0f; }
 
 inline size_t mix(size_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -270,22 +352,15 @@ bool Compositor::drawBatch(Texture2D* texture, bool opaque, const Vertex* v, int
     return ok;
 }
 
-// SDL's rectangle shortcut takes the two corners the quad's triangles share, c (top left) and b
-// (bottom right), truncates the texel rectangle from their uvs and the pixel rectangle from their
-// positions, and copies without scaling when both come out the same size. The same arithmetic here
-// lands every pixel where SDL would have put it, texel for texel.
+// An upright quad goes to SDL as a copy between the whole rectangles of asUprightCopy; when both
+// are the same size (no scaling) the same rectangles here land every pixel where SDL puts it,
+// texel for texel.
 bool Compositor::composeDirect(Texture2D* texture, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
-    if (!sameColor(a, b) || !sameColor(a, c) || !sameColor(a, d)) return false;
-    if (!(a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x)) return false;  // upright
-    if (!(a.u == c.u && b.u == d.u && a.v == b.v && c.v == d.v)) return false;  // texture upright too
-    if (!(a.x < b.x && c.y < a.y && a.u < b.u && c.v < a.v)) return false;      // neither mirrored
-    if (!inUnit(a.u) || !inUnit(b.u) || !inUnit(a.v) || !inUnit(c.v)) return false;
-    const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
-    const int sx = int(c.u * tw), sy = int(c.v * th);
-    const int sw = int(b.u * tw - float(sx)), sh = int(b.v * th - float(sy));
-    const int dx = int(c.x), dy = int(c.y), dw = int(b.x - c.x), dh = int(b.y - c.y);
-    if (sw <= 0 || sh <= 0 || sw != dw || sh != dh) return false;  // SDL would scale it
-    if (sx < 0 || sy < 0 || sx + sw > texture->getPixelsWide() || sy + sh > texture->getPixelsHigh()) return false;
+    const auto copy = asUprightCopy(a, b, c, d, texture->getPixelsWide(), texture->getPixelsHigh());
+    if (!copy || copy->flip != SDL_FLIP_NONE) return false;
+    const int sx = copy->src.x, sy = copy->src.y, sw = copy->src.w, sh = copy->src.h;
+    const int dx = copy->dst.x, dy = copy->dst.y, dw = copy->dst.w, dh = copy->dst.h;
+    if (sw != dw || sh != dh) return false;  // scaled: the affine path
     const pixels::PremultipliedImage* image = source_.cpu(texture, sy, sh);
     if (!image || image->width <= 0) return false;
     const Color4B tint{a.r, a.g, a.b, a.a};
@@ -351,7 +426,9 @@ bool Compositor::composeQuad(Texture2D* texture, bool opaque, const Vertex& a, c
         // draws it as before.
         if (firstFrame || !seenLastFrame_.count(key)) {
             seenThisFrame_.insert(key);
-            return false;
+            // A turned picture is drawn here rather than by SDL's rotated copy, which crops,
+            // rotates and blends through fresh surfaces every time.
+            return !firstFrame && texture && composeTurned(texture, quad, target(), 0, 0);
         }
         if (bytes_ + size_t(w) * size_t(h) * 4 > kBudgetBytes) return false;
         Copy copy;
@@ -373,10 +450,32 @@ bool Compositor::composeQuad(Texture2D* texture, bool opaque, const Vertex& a, c
     return true;
 }
 
+bool Compositor::composeTurned(Texture2D* texture, const Vertex* quad, const pixels::PixelTarget& into, int ax,
+                               int ay) {
+    std::optional<pixels::AffineQuad> q =
+        asAffine(quad[0], quad[1], quad[2], quad[3], texture->getPixelsWide(), texture->getPixelsHigh());
+    if (!q) return false;
+    const pixels::PremultipliedImage* image = source_.cpu(texture, q->texels.y, q->texels.h);
+    if (!image || image->width <= 0) return false;
+    q->x -= float(ax), q->y -= float(ay), q->x1 -= float(ax), q->y1 -= float(ay), q->x2 -= float(ax),
+        q->y2 -= float(ay);
+    q->x3 -= float(ax), q->y3 -= float(ay);
+    const bool toFrame = into.words == target().words;
+    if (toFrame) settle();
+    const pixels::PixelRect clip = toFrame ? clip_ : pixels::PixelRect{0, 0, into.width, into.height};
+    const Vertex& a = quad[0];
+    if (!pixels::composeAffine(into, clip, *q, *image, {a.r, a.g, a.b, a.a})) return false;
+    if (toFrame) ++stats_.turnedQuads;
+    return true;
+}
+
 // SDL draws the quad, moved by whole pixels, into a transparent scratch target; blending onto
-// transparent black leaves exactly the premultiplied colours composing needs.
+// transparent black leaves exactly the premultiplied colours composing needs. Turned pictures are
+// drawn by composeTurned instead, so a card that stops turning keeps the pixels it had in flight.
 bool Compositor::drawCopy(Copy& copy, Texture2D* texture, bool opaque, const Vertex* quad, int ax, int ay, int w,
                           int h) {
+    readBack_.assign(size_t(w) * size_t(h), 0);
+    if (texture && composeTurned(texture, quad, {readBack_.data(), w, h, w}, ax, ay)) return keepDrawn(copy, w, h);
     SDL_Texture* sdl = sdlTexture(texture, opaque);
     if (texture && !sdl) return false;
     if (!scratch_ || scratchW_ < w || scratchH_ < h) {
@@ -408,8 +507,11 @@ bool Compositor::drawCopy(Copy& copy, Texture2D* texture, bool opaque, const Ver
     const SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
     SDL_RenderSetClipRect(renderer_, &clip);
     if (!ok) return false;
+    return keepDrawn(copy, w, h);
+}
 
-    // Keep only the rows and columns something was drawn in.
+// Keeps only the rows and columns of the scratch picture something was drawn in.
+bool Compositor::keepDrawn(Copy& copy, int w, int h) {
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; ++y) {
         uint32_t* row = readBack_.data() + size_t(y) * size_t(w);

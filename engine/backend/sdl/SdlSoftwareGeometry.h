@@ -99,6 +99,10 @@ private:
                      const Vertex& d, bool& ok);
     bool composeDirect(Texture2D* texture, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);
     bool drawCopy(Copy& copy, Texture2D* texture, bool opaque, const Vertex* quad, int ax, int ay, int w, int h);
+    bool keepDrawn(Copy& copy, int w, int h);
+    // Draws a turned picture's quad (corners a, b, c, d) moved by (-ax, -ay) into `into` on the CPU;
+    // false when it is not one (or its pixels are missing).
+    bool composeTurned(Texture2D* texture, const Vertex* quad, const pixels::PixelTarget& into, int ax, int ay);
     bool sdlTriangles(Texture2D* texture, bool opaque, const Vertex* v, int vertexCount, const int* idx, int count);
     SDL_Texture* sdlTexture(Texture2D* texture, bool opaque);
     void trim();
