@@ -16,6 +16,7 @@ namespace eng {
 namespace {
 uint64_t g_arrival = 0;
 uint64_t g_treeRevision = 0;
+uint64_t g_contentRevision = 0;
 constexpr float kPi = 3.14159265358979323846f;
 }  // namespace
 
@@ -29,12 +30,39 @@ Node::~Node() {
         d->getActionManager().forgetTarget(this);
     }
     for (auto& c : children_) c->parent_ = nullptr;
+    for (Node* p : parts_) p->drawnBy_ = nullptr;
+    if (drawnBy_) std::erase(drawnBy_->parts_, this);
 }
 
 Node* Node::create() { return makeAutoreleased<Node>(); }
 bool Node::init() { return true; }
 
 uint64_t Node::treeRevision() { return g_treeRevision; }
+uint64_t Node::contentRevision() { return g_contentRevision; }
+
+// ---- still layers -------------------------------------------------------------------------------
+
+void Node::markContentChanged() {
+    ++g_contentRevision;
+    // Every still layer on the way up: an outer one shows the inner one's pixels too. The walk is
+    // as long as the node is deep, never as wide as a subtree.
+    for (Node* n = this; n; n = n->parent_ ? n->parent_ : n->drawnBy_)
+        if (n->stillLayer_) n->layerRevision_ = g_contentRevision;
+}
+
+void Node::adoptPart(Node* part) {
+    if (!part || part->drawnBy_ == this) return;
+    if (part->drawnBy_) std::erase(part->drawnBy_->parts_, part);
+    part->drawnBy_ = this;
+    parts_.push_back(part);
+    markContentChanged();
+}
+
+void Node::setStillLayer(bool on) {
+    if (on == stillLayer_) return;
+    stillLayer_ = on;
+    markContentChanged();  // a fresh revision: no picture made for an earlier layer here matches it
+}
 
 // ---- tree ---------------------------------------------------------------------------------------
 
@@ -65,6 +93,7 @@ void Node::insertChild(Node* child, int z) {
     children_.emplace_back(child);
     childrenSorted_ = false;
     ++g_treeRevision;
+    markContentChanged();
     if (running_) child->onEnter();
 }
 
@@ -76,6 +105,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     child->parent_ = nullptr;
     children_.erase(children_.begin() + static_cast<long>(index));
     ++g_treeRevision;
+    markContentChanged();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -96,6 +126,7 @@ void Node::removeAllChildren(bool cleanup) {
     std::vector<RefPtr<Node>> old;
     old.swap(children_);
     ++g_treeRevision;
+    if (!old.empty()) markContentChanged();
     for (auto& c : old) {
         if (c->running_) c->onExit();
         if (cleanup) c->cleanup();
@@ -175,35 +206,46 @@ void Node::setLocalZOrder(int z) {
     if (parent_) {
         parent_->childrenSorted_ = false;
         ++g_treeRevision;
+        parent_->markContentChanged();
     }
 }
 
 // ---- transform ----------------------------------------------------------------------------------
 
 void Node::setPosition(const Vec2& p) {
+    if (p == position_) return;
     position_ = p;
     transformDirty_ = true;
+    markContentChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& a) {
+    if (a == anchor_) return;
     anchor_ = a;
     transformDirty_ = true;
+    markContentChanged();
 }
 
 void Node::setContentSize(const Size& s) {
+    if (s == contentSize_) return;
     contentSize_ = s;
     transformDirty_ = true;
+    markContentChanged();
 }
 
 void Node::setScale(float sx, float sy) {
+    if (sx == scaleX_ && sy == scaleY_) return;
     scaleX_ = sx;
     scaleY_ = sy;
     transformDirty_ = true;
+    markContentChanged();
 }
 
 void Node::setRotation(float degrees) {
+    if (degrees == rotation_) return;
     rotation_ = degrees;
     transformDirty_ = true;
+    markContentChanged();
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
@@ -254,6 +296,42 @@ Rect Node::getWorldBoundingBox() const {
 }
 
 // ---- look ---------------------------------------------------------------------------------------
+
+void Node::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    markContentChanged();
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    markContentChanged();
+}
+
+void Node::setColor(const Color3B& color) {
+    if (color == color_) return;
+    color_ = color;
+    markContentChanged();
+}
+
+void Node::setCascadeOpacityEnabled(bool on) {
+    if (on == cascadeOpacity_) return;
+    cascadeOpacity_ = on;
+    markContentChanged();
+}
+
+void Node::setCascadeColorEnabled(bool on) {
+    if (on == cascadeColor_) return;
+    cascadeColor_ = on;
+    markContentChanged();
+}
+
+void Node::setClippingEnabled(bool on) {
+    if (on == clipping_) return;
+    clipping_ = on;
+    markContentChanged();
+}
 
 bool Node::isVisibleInTree() const {
     for (const Node* n = this; n; n = n->parent_)
@@ -378,6 +456,20 @@ size_t Node::getNumberOfRunningActions() const {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, const DrawState& parentState) {
     if (!visible_) return;
+    if (stillLayer_) {
+        // The picture depends on the subtree and on what comes down from above.
+        const LayerStamp stamp{layerRevision_, parentWorld, parentState.opacity, parentState.color};
+        if (renderer.drawStillLayer(this, stamp)) return;
+        if (renderer.beginStillLayer(this, stamp)) {
+            visitContent(renderer, parentWorld, parentState);
+            renderer.endStillLayer();
+            return;
+        }
+    }
+    visitContent(renderer, parentWorld, parentState);
+}
+
+void Node::visitContent(Renderer& renderer, const AffineTransform& parentWorld, const DrawState& parentState) {
     AffineTransform world = parentWorld * getNodeToParentTransform();
     DrawState own;
     own.opacity = static_cast<uint8_t>(unsigned(opacity_) * parentState.opacity / 255);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -76,6 +77,22 @@ public:
     /// What the CPU compositor did in the last finished frame (zeros when it is off).
     const pixels::CompositingStats& compositingStats() const { return compositing_; }
 
+    /// Still layers (Node::setStillLayer): the accelerated kind keeps each picture in a render
+    /// target texture, the offscreen kind in premultiplied words on the CPU; the software window
+    /// kind keeps none and draws the subtrees directly. On by default; off draws them directly.
+    void setStillLayersEnabled(bool on);
+    bool stillLayersEnabled() const;
+    /// The render targets' contents were lost (SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET):
+    /// every still layer renders again when next drawn.
+    void renderTargetsLost();
+    /// Pictures kept for still layers (dropped after kLayerKeepFrames frames unused).
+    size_t stillLayerCount() const { return layers_.size(); }
+    static constexpr uint64_t kLayerKeepFrames = 120;
+
+    bool drawStillLayer(const void* layer, const LayerStamp& stamp) override;
+    bool beginStillLayer(const void* layer, const LayerStamp& stamp) override;
+    void endStillLayer() override;
+
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     /// Called by a texture's upload handle as it dies.
     void forgetTexture(Texture2D* texture);
@@ -92,6 +109,28 @@ private:
     SDL_Texture* upload(Texture2D* texture);
     const pixels::PremultipliedImage* cpuPixels(Texture2D* texture, int firstRow, int rows);
 
+    // A still layer's picture as this renderer keeps it (SdlStillLayers.cpp).
+    struct StillLayer {
+        LayerStamp stamp;
+        AffineTransform toPixels;  // the frame geometry it was recorded for
+        Rect clip;                 // and the clip around it
+        int outputW = 0, outputH = 0;
+        pixels::PixelRect bounds;  // where its pixels lie on the target
+        bool valid = false;
+        uint64_t lastUsed = 0;
+        SDL_Texture* texture = nullptr;    // accelerated: the render target
+        pixels::PremultipliedImage image;  // offscreen: the picture at `bounds`
+        StillLayer() = default;
+        StillLayer(const StillLayer&) = delete;
+        StillLayer& operator=(const StillLayer&) = delete;
+        ~StillLayer();
+    };
+    // Whether `layer`'s picture was made for this frame geometry, clip and stamp.
+    bool layerMatches(const StillLayer& layer, const LayerStamp& stamp) const;
+    void showLayer(StillLayer& layer);
+    void dropLayers(bool all);
+    pixels::PixelTarget surfaceTarget() const;
+
     Kind kind_ = Kind::Offscreen;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen only
@@ -102,6 +141,14 @@ private:
     std::vector<uint8_t> converted_;
     std::unique_ptr<sdlsw::Compositor> compositor_;
     pixels::CompositingStats compositing_;
+
+    std::unordered_map<const void*, std::unique_ptr<StillLayer>> layers_;
+    StillLayer* recording_ = nullptr;
+    bool layersOn_ = true;
+    bool layersUnsupported_ = false;  // the driver refused a render target or the blend mode
+    uint64_t frameNumber_ = 0;
+    std::vector<uint32_t> savedPixels_;  // offscreen: what lay under a layer being recorded
+    pixels::PixelRect savedRect_;
 };
 
 }  // namespace eng
