@@ -156,20 +156,35 @@ TEST_F(StillLayerTest, EveryKindOfChangeRendersItAgain) {
         {"position", [&] { glass->setPosition(430, 290); }},
         {"scale", [&] { glass->setScale(1.5f); }},
         {"rotation", [&] { glass->setRotation(40); }},
-        {"anchor", [&] { glass->setAnchorPoint({0, 1}); }},
+        {"anchor",
+         [&] {
+             glass->setAnchorPoint({0, 1});
+         }},
         {"opacity", [&] { glass->setOpacity(60); }},
-        {"colour", [&] { glass->setColor({255, 0, 0}); }},
+        {"colour",
+         [&] {
+             glass->setColor({255, 0, 0});
+         }},
         {"frame", [&] { glass->setTexture(other); }},
         {"text", [&] { caption->setString("Bet 5000"); }},
-        {"text colour", [&] { caption->setTextColor({0, 255, 255, 255}); }},
+        {"text colour",
+         [&] {
+             caption->setTextColor({0, 255, 255, 255});
+         }},
         {"hidden", [&] { glass->setVisible(false); }},
         {"shown again", [&] { glass->setVisible(true); }},
-        {"child added", [&] { glass->addChild(LayerColor::create({255, 255, 255, 200}, 30, 30)); }},
+        {"child added",
+         [&] {
+             glass->addChild(LayerColor::create({255, 255, 255, 200}, 30, 30));
+         }},
         {"child removed", [&] { glass->removeAllChildren(); }},
         {"reordered", [&] { caption->setLocalZOrder(-5); }},  // under the panel
         {"layer moved", [&] { layer->setPosition(140, 60); }},
         {"layer faded", [&] { layer->setOpacity(128); }},
-        {"ancestor tinted", [&] { scene->setColor({200, 255, 200}); }},
+        {"ancestor tinted",
+         [&] {
+             scene->setColor({200, 255, 200});
+         }},
     };
     drawBoth();
     for (const auto& [what, change] : changes) {
@@ -247,7 +262,11 @@ TEST_F(StillLayerTest, TheIdleFrameQuestionIsYesOnlyWhenNothingChanged) {
 
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"a setter", [&] { caption->setString("Win"); }},
-        {"an action", [&] { glass->runAction(FadeTo::create(kStep, 10)); step(); }},
+        {"an action",
+         [&] {
+             glass->runAction(FadeTo::create(kStep, 10));
+             step();
+         }},
         {"a child removed", [&] { layer->removeChild(caption); }},
         {"a scene change", [&] { show(Scene::create()); }},
     };
