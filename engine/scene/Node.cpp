@@ -16,7 +16,8 @@ namespace eng {
 namespace {
 uint64_t g_arrival = 0;
 uint64_t g_treeRevision = 0;
-uint64_t g_contentRevision = 0;
+uint64_t g_contentRevision = 0;  // visible changes
+uint64_t g_layerRevisions = 0;   // still layers' revisions, each change a new one
 constexpr float kPi = 3.14159265358979323846f;
 }  // namespace
 
@@ -43,11 +44,23 @@ uint64_t Node::contentRevision() { return g_contentRevision; }
 // ---- still layers -------------------------------------------------------------------------------
 
 void Node::markContentChanged() {
-    ++g_contentRevision;
-    // Every still layer on the way up: an outer one shows the inner one's pixels too. The walk is
+    // Every still layer on the way up (an outer one shows the inner one's pixels too), up to the
+    // first hidden node: above it nothing looks different, and neither does the frame. The walk is
     // as long as the node is deep, never as wide as a subtree.
-    for (Node* n = this; n; n = n->parent_ ? n->parent_ : n->drawnBy_)
-        if (n->stillLayer_) n->layerRevision_ = g_contentRevision;
+    ++g_layerRevisions;
+    const Node* from = nullptr;
+    for (Node* n = this; n; from = n, n = n->parent_ ? n->parent_ : n->drawnBy_) {
+        if (n->stillLayer_ && !(from && from->outsideLayer_ && from->parent_ == n))
+            n->layerRevision_ = g_layerRevisions;
+        if (!n->visible_) return;
+    }
+    ++g_contentRevision;
+}
+
+void Node::setOutsideStillLayer(bool on) {
+    if (on == outsideLayer_) return;
+    outsideLayer_ = on;
+    if (parent_) parent_->markContentChanged();
 }
 
 void Node::adoptPart(Node* part) {
@@ -300,7 +313,11 @@ Rect Node::getWorldBoundingBox() const {
 void Node::setVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    markContentChanged();
+    // Showing or hiding is a change of what the parent shows.
+    if (parent_ || drawnBy_)
+        (parent_ ? parent_ : drawnBy_)->markContentChanged();
+    else
+        markContentChanged();
 }
 
 void Node::setOpacity(uint8_t opacity) {
@@ -459,17 +476,22 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, const D
     if (stillLayer_) {
         // The picture depends on the subtree and on what comes down from above.
         const LayerStamp stamp{layerRevision_, parentWorld, parentState.opacity, parentState.color};
-        if (renderer.drawStillLayer(this, stamp)) return;
-        if (renderer.beginStillLayer(this, stamp)) {
-            visitContent(renderer, parentWorld, parentState);
+        bool shown = renderer.drawStillLayer(this, stamp);
+        if (!shown && renderer.beginStillLayer(this, stamp)) {
+            visitContent(renderer, parentWorld, parentState, Part::Picture);
             renderer.endStillLayer();
+            shown = true;
+        }
+        if (shown) {
+            visitContent(renderer, parentWorld, parentState, Part::OverPicture);
             return;
         }
     }
-    visitContent(renderer, parentWorld, parentState);
+    visitContent(renderer, parentWorld, parentState, Part::All);
 }
 
-void Node::visitContent(Renderer& renderer, const AffineTransform& parentWorld, const DrawState& parentState) {
+void Node::visitContent(Renderer& renderer, const AffineTransform& parentWorld, const DrawState& parentState,
+                        Part part) {
     AffineTransform world = parentWorld * getNodeToParentTransform();
     DrawState own;
     own.opacity = static_cast<uint8_t>(unsigned(opacity_) * parentState.opacity / 255);
@@ -478,13 +500,35 @@ void Node::visitContent(Renderer& renderer, const AffineTransform& parentWorld, 
                  static_cast<uint8_t>(unsigned(color_.b) * parentState.color.b / 255)};
     DrawState forChildren{cascadeOpacity_ ? own.opacity : parentState.opacity,
                           cascadeColor_ ? own.color : parentState.color};
-    if (clipping_) renderer.pushClip(world.applyToRect({0, 0, contentSize_.width, contentSize_.height}));
     sortChildren();
+    // The drawing order is the children below zero, the node itself, the rest; a still layer's
+    // picture holds it up to the first child kept outside, which starts what is drawn over it.
+    const size_t below =
+        size_t(std::find_if(children_.begin(), children_.end(), [](const RefPtr<Node>& c) { return c->localZ_ >= 0; }) -
+               children_.begin());
+    const size_t steps = children_.size() + 1;
+    size_t first = 0, last = steps;
+    if (part != Part::All) {
+        size_t split = steps;
+        for (size_t i = 0; i < children_.size(); ++i)
+            if (children_[i]->outsideLayer_) {
+                split = i < below ? i : i + 1;
+                break;
+            }
+        if (part == Part::Picture)
+            last = split;
+        else
+            first = split;
+    }
+    if (first >= last) return;
+    if (clipping_) renderer.pushClip(world.applyToRect({0, 0, contentSize_.width, contentSize_.height}));
     walkingChildren_ = true;
-    size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) children_[i]->visit(renderer, world, forChildren);
-    draw(renderer, world, own);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world, forChildren);
+    for (size_t step = first; step < last; ++step) {
+        if (step == below)
+            draw(renderer, world, own);
+        else
+            children_[step < below ? step : step - 1]->visit(renderer, world, forChildren);
+    }
     walkingChildren_ = false;
     if (clipping_) renderer.popClip();
 }

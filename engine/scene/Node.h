@@ -196,6 +196,11 @@ public:
     /// while the outer one renders.
     void setStillLayer(bool on);
     bool isStillLayer() const { return stillLayer_; }
+    /// For a child of a still layer: this child, and every child drawn after it, stay out of the
+    /// picture and are drawn over it, live, each frame; their changes leave the picture alone. A
+    /// table's felt keeps its decoration in the picture and the cards and chips dealt on it out.
+    void setOutsideStillLayer(bool on);
+    bool isOutsideStillLayer() const { return outsideLayer_; }
     /// Says this node looks different from now on: its still-layer ancestors render again and the
     /// next frame is drawn. The node's own setters call it; a subclass whose draw() depends on a
     /// state of its own calls it when that state changes.
@@ -216,8 +221,11 @@ protected:
 
 private:
     void insertChild(Node* child, int z);
+    // Which part of the node's drawing visitContent() does: all of it, or (for a still layer) what
+    // its picture holds, or what is drawn over the picture.
+    enum class Part { All, Picture, OverPicture };
     // Draws the node and its subtree, without looking at still layers.
-    void visitContent(Renderer& renderer, const AffineTransform& world, const DrawState& parentState);
+    void visitContent(Renderer& renderer, const AffineTransform& world, const DrawState& parentState, Part part);
     void detachChild(size_t index, bool cleanup);
 
     std::string name_;
@@ -245,6 +253,7 @@ private:
     bool running_ = false;
     bool walkingChildren_ = false;
     bool stillLayer_ = false;
+    bool outsideLayer_ = false;
     Node* drawnBy_ = nullptr;   // the owner this node is a part of
     std::vector<Node*> parts_;  // parts adopted by this node
     uint64_t layerRevision_ = 0;

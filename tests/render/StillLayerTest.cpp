@@ -3,6 +3,7 @@
 // scales), must render again after any change inside or above it, and a clean one costs one draw.
 #include <functional>
 
+#include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/render/Label.h"
 #include "engine/render/LayerColor.h"
@@ -223,6 +224,26 @@ TEST_F(StillLayerTest, AnActionInsideRendersItEachFrameItRuns) {
     EXPECT_EQ(renderer->stats().stillLayersRendered, 0);
 }
 
+TEST_F(StillLayerTest, ChildrenKeptOutsideAreDrawnLiveOverThePicture) {
+    // Cards dealt on the felt: the last child, over the panel, outside the picture.
+    Sprite* card = Sprite::createWithTexture(texture(gradient(60, 80, 210), "card"));
+    card->setPosition(120, 60);
+    card->setOutsideStillLayer(true);
+    layer->addChild(card, 5);
+    EXPECT_EQ(drawBoth().over, 0);
+    EXPECT_EQ(drawBoth().over, 0);
+    for (int i = 0; i < 3; ++i) {
+        card->setPosition(card->getPositionX() + 7, 60);
+        card->setOpacity(uint8_t(250 - 40 * i));
+        EXPECT_EQ(drawBoth().over, 0);
+        EXPECT_EQ(renderer->stats().stillLayersRendered, 0) << "the picture stays";
+        EXPECT_EQ(renderer->stats().stillLayersShown, 1);
+    }
+    glass->setOpacity(30);  // inside: the picture is made again, the card still over it
+    EXPECT_EQ(drawBoth().over, 0);
+    EXPECT_EQ(renderer->stats().stillLayersRendered, 1);
+}
+
 TEST_F(StillLayerTest, LostRenderTargetsRenderAgain) {
     drawBoth();
     drawBoth();
@@ -259,6 +280,19 @@ TEST_F(StillLayerTest, TheIdleFrameQuestionIsYesOnlyWhenNothingChanged) {
     step(10);  // frames with nothing running
     glass->setPosition(glass->getPosition());
     EXPECT_FALSE(Director::hasVisibleChangesSince(seen));
+    // A light that turns for ever inside a hidden panel changes nothing on the screen.
+    Node* hidden = Node::create();
+    hidden->setVisible(false);
+    Sprite* light = Sprite::createWithTexture(texture(gradient(20, 20, 255), "light"));
+    hidden->addChild(light);
+    layer->addChild(hidden);
+    drawBoth();
+    seen = Node::contentRevision();
+    light->runAction(RepeatForever::create(RotateBy::create(1, 360)));
+    step(5);
+    EXPECT_FALSE(Director::hasVisibleChangesSince(seen));
+    drawBoth();
+    EXPECT_EQ(renderer->stats().stillLayersShown, 1) << "nor in the layer's picture";
 
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"a setter", [&] { caption->setString("Win"); }},
