@@ -60,6 +60,12 @@ bool Game::init() {
         splitNode = child(gameNode, "splitNode");
         showHand = child(gameNode, "showHand");
         getAllChips = child(gameNode, "getAllChips");
+        // The felt and its tray, bet spot and shoe stay put all game: one picture. What is dealt
+        // on it lives in gameNode, drawn over the picture.
+        if (bg && gameNode) {
+            bg->setStillLayer(true);
+            gameNode->setOutsideStillLayer(true);
+        }
     } else {
         ENG_LOGE("table", "the table layout is missing; the table deals on an empty screen");
     }
