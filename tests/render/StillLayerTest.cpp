@@ -244,6 +244,27 @@ TEST_F(StillLayerTest, ChildrenKeptOutsideAreDrawnLiveOverThePicture) {
     EXPECT_EQ(renderer->stats().stillLayersRendered, 1);
 }
 
+TEST_F(StillLayerTest, ALayerChangingEveryFrameIsDrawnDirectlyUntilItHoldsStill) {
+    drawBoth();
+    drawBoth();
+    std::vector<int> recorded, shown;
+    for (int i = 0; i < 8; ++i) {
+        caption->setString("$" + std::to_string(1000 + i));  // a counter rolling
+        EXPECT_EQ(drawBoth().over, 0) << "frame " << i;
+        recorded.push_back(renderer->stats().stillLayersRendered);
+        shown.push_back(renderer->stats().stillLayersShown);
+    }
+    const int busy = SdlRenderer::kBusyAfterFrames;
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(recorded[size_t(i)], i < busy ? 1 : 0) << "frame " << i;
+        EXPECT_EQ(shown[size_t(i)], 0) << "frame " << i;
+    }
+    EXPECT_EQ(drawBoth().over, 0);
+    EXPECT_EQ(renderer->stats().stillLayersRendered, 1) << "still for a frame: recorded again";
+    EXPECT_EQ(drawBoth().over, 0);
+    EXPECT_EQ(renderer->stats().stillLayersShown, 1);
+}
+
 TEST_F(StillLayerTest, LostRenderTargetsRenderAgain) {
     drawBoth();
     drawBoth();

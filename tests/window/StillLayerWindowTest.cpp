@@ -66,7 +66,7 @@ protected:
         layer->setStillLayer(true);
         layer->setPosition(100, 80);
         scene->addChild(layer);
-        Sprite* glass = sprite("glass", 90, 70, 140);
+        glass = sprite("glass", 90, 70, 140);
         glass->setPosition(420, 300);
         layer->addChild(glass);
         layer->addChild(LayerColor::create({40, 200, 90, 100}, 260, 90));
@@ -104,6 +104,7 @@ protected:
     std::unique_ptr<SdlRenderer> renderer;
     std::vector<RefPtr<Texture2D>> textures;
     Node* layer = nullptr;
+    Sprite* glass = nullptr;
 };
 windowtest::XvfbDisplay* StillLayerWindowTest::display = nullptr;
 
@@ -112,6 +113,12 @@ TEST_F(StillLayerWindowTest, ThePictureInARenderTargetMatchesDrawingDirectly) {
     EXPECT_EQ(renderer->stats().stillLayersRendered, 1);
     renderer->renderScene(*Director::getInstance());
     EXPECT_EQ(renderer->stats().drawCalls, 2);  // the background and the picture
+    EXPECT_EQ(againstDirect(), 0);
+    renderer->renderScene(*Director::getInstance());
+    // Made again in the same texture, cleared where the last picture was.
+    glass->setPosition(900, 120);
+    renderer->renderScene(*Director::getInstance());
+    EXPECT_EQ(renderer->stats().stillLayersRendered, 1);
     EXPECT_EQ(againstDirect(), 0);
     renderer->renderScene(*Director::getInstance());
 

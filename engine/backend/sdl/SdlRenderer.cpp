@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -138,6 +139,7 @@ SdlRenderer::~SdlRenderer() {
     // Uploads die before the renderer that owns them; the set shrinks as each handle goes.
     std::vector<Texture2D*> textures(uploaded_.begin(), uploaded_.end());
     for (Texture2D* t : textures) t->dropBackendHandle(this);
+    if (framePixels_) surface_->pixels = framePixels_;  // SDL frees its own pixels, never the stand-in
     recording_ = nullptr;
     layers_.clear();
     compositor_.reset();
@@ -170,6 +172,12 @@ void SdlRenderer::beginFrame(const Viewport& viewport, Size design, Color4B bord
         recording_ = nullptr;
         stopRecordingBounds();
         if (kind_ == Kind::Accelerated) SDL_SetRenderTarget(renderer_, nullptr);
+        if (framePixels_) {
+            SDL_RenderFlush(renderer_);
+            surface_->pixels = framePixels_;
+            framePixels_ = nullptr;
+            std::fill(layerPixels_.begin(), layerPixels_.end(), 0u);
+        }
     }
     ++frameNumber_;
     dropLayers(false);

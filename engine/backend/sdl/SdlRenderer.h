@@ -88,6 +88,9 @@ public:
     /// Pictures kept for still layers (dropped after kLayerKeepFrames frames unused).
     size_t stillLayerCount() const { return layers_.size(); }
     static constexpr uint64_t kLayerKeepFrames = 120;
+    /// A layer made again in this many frames running is drawn directly (no picture) from then on,
+    /// until it comes to a frame unchanged: a money counter rolling, a panel fading in.
+    static constexpr int kBusyAfterFrames = 3;
 
     bool drawStillLayer(const void* layer, const LayerStamp& stamp) override;
     bool beginStillLayer(const void* layer, const LayerStamp& stamp) override;
@@ -117,7 +120,11 @@ private:
         int outputW = 0, outputH = 0;
         pixels::PixelRect bounds;  // where its pixels lie on the target
         bool valid = false;
+        bool cleared = false;  // accelerated: the texture is transparent outside `bounds`
         uint64_t lastUsed = 0;
+        uint64_t lastRecorded = 0;         // the frame it was last recorded in
+        int recordedRun = 0;               // frames running it was recorded in, less one
+        bool busy = false;                 // changing every frame: drawn directly until it holds still
         SDL_Texture* texture = nullptr;    // accelerated: the render target
         pixels::PremultipliedImage image;  // offscreen: the picture at `bounds`
         StillLayer() = default;
@@ -147,8 +154,10 @@ private:
     bool layersOn_ = true;
     bool layersUnsupported_ = false;  // the driver refused a render target or the blend mode
     uint64_t frameNumber_ = 0;
-    std::vector<uint32_t> savedPixels_;  // offscreen: what lay under a layer being recorded
-    pixels::PixelRect savedRect_;
+    // Offscreen: a layer records into this transparent stand-in for the surface's pixels (kept all
+    // clear between recordings), while the frame's own pixels wait under framePixels_.
+    std::vector<uint32_t> layerPixels_;
+    void* framePixels_ = nullptr;
 };
 
 }  // namespace eng

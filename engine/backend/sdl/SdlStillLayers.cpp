@@ -88,10 +88,22 @@ bool SdlRenderer::beginStillLayer(const void* key, const LayerStamp& stamp) {
     if (!slot) slot = std::make_unique<StillLayer>();
     StillLayer& layer = *slot;
     layer.valid = false;
+    if (layer.busy) {
+        // Recording a picture a frame would only waste it: draw directly until a frame goes by
+        // with the stamp unchanged.
+        layer.lastUsed = frameNumber_;
+        if (!(layer.stamp == stamp)) {
+            layer.stamp = stamp;
+            return false;
+        }
+        layer.busy = false;
+        layer.recordedRun = 0;
+    }
     if (kind_ == Kind::Accelerated) {
         if (layer.texture && (layer.outputW != w || layer.outputH != h)) {
             SDL_DestroyTexture(layer.texture);
             layer.texture = nullptr;
+            layer.cleared = false;
         }
         if (!layer.texture) {
             layer.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -111,26 +123,31 @@ bool SdlRenderer::beginStillLayer(const void* key, const LayerStamp& stamp) {
             layers_.erase(key);
             return false;
         }
+        // Transparent black: all of a new texture, else only what the last picture covered.
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
+        if (!layer.cleared) {
+            SDL_RenderClear(renderer_);
+            layer.cleared = true;
+        } else if (!layer.bounds.empty()) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            const SDL_Rect last{layer.bounds.x - 2, layer.bounds.y - 2, layer.bounds.w + 4, layer.bounds.h + 4};
+            SDL_RenderFillRect(renderer_, &last);
+        }
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         reapplyClip();
     } else {
-        // In place: set aside what the frame holds under the clip and draw on transparent black.
+        // Drawn into a transparent stand-in for the surface's pixels: SDL and the compositor write
+        // wherever the surface points, and the frame's pixels are left alone meanwhile.
         if (compositor_) compositor_->settleClear();
         SDL_RenderFlush(renderer_);
-        const Rect& c = clipRect();
-        savedRect_ = pixels::intersect({int(c.minX()), int(c.minY()), int(c.size.width), int(c.size.height)},
-                                       {0, 0, surface_->w, surface_->h});
-        const pixels::PixelTarget t = surfaceTarget();
-        savedPixels_.resize(size_t(std::max(0, savedRect_.w)) * size_t(std::max(0, savedRect_.h)));
-        for (int y = 0; y < savedRect_.h; ++y) {
-            const uint32_t* row = t.words + size_t(savedRect_.y + y) * size_t(t.pitch) + size_t(savedRect_.x);
-            std::copy(row, row + savedRect_.w, savedPixels_.data() + size_t(y) * size_t(savedRect_.w));
-        }
-        pixels::set(t, savedRect_, 0);
+        const size_t words = size_t(surface_->h) * size_t(surface_->pitch / 4);
+        if (layerPixels_.size() != words) layerPixels_.assign(words, 0);
+        framePixels_ = surface_->pixels;
+        surface_->pixels = layerPixels_.data();
     }
+    layer.recordedRun = layer.lastRecorded != 0 && layer.lastRecorded + 1 == frameNumber_ ? layer.recordedRun + 1 : 0;
+    layer.lastRecorded = frameNumber_;
     layer.stamp = stamp;
     layer.toPixels = designToPixels();
     layer.clip = clipRect();
@@ -178,15 +195,16 @@ void SdlRenderer::endStillLayer() {
                 image.opaque = image.opaque && (word >> 24) == 255;
             }
         }
-        for (int y = 0; y < savedRect_.h; ++y) {
-            uint32_t* row = t.words + size_t(savedRect_.y + y) * size_t(t.pitch) + size_t(savedRect_.x);
-            const uint32_t* from = savedPixels_.data() + size_t(y) * size_t(savedRect_.w);
-            std::copy(from, from + savedRect_.w, row);
-        }
+        // Clear again for the next recording: the box, and a margin for SDL's rounding.
+        const pixels::PixelRect used{box.x - 2, box.y - 2, box.w + 4, box.h + 4};
+        pixels::set(t, box.empty() ? pixels::PixelRect{} : used, 0);
+        surface_->pixels = framePixels_;
+        framePixels_ = nullptr;
     }
     layer.valid = true;
     showLayer(layer);
     countStillLayer(true);
+    if (layer.recordedRun + 1 >= kBusyAfterFrames) layer.busy = true;
 }
 
 void SdlRenderer::showLayer(StillLayer& layer) {
