@@ -98,6 +98,8 @@ bool Game::init() {
     shoePos = {1210, 440};
 
     chipNode->setLocalZOrder(1);
+    // The rack and its chips wait still between bets (a bet moves a chip out: one new picture).
+    chipNode->setStillLayer(true);
     for (eng::Node* n : {playerPokerCountNode, static_cast<eng::Node*>(computerPokerCountSlot), splitNode})
         if (n) n->setLocalZOrder(3);
     getAllChips->setLocalZOrder(4);

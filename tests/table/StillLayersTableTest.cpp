@@ -34,8 +34,8 @@ TEST_F(StillLayersTableTest, TheTableLooksTheSameFromItsPictures) {
     plain->setStillLayersEnabled(false);
     ASSERT_TRUE(openTable(5000, "KH 7S 9D 5C"));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(differing(), 0) << "waiting, frame " << i;
-    EXPECT_GE(still->stats().stillLayersShown, 3) << "the felt, the bar and the play buttons";
-    EXPECT_LE(still->stats().drawCalls, plain->stats().drawCalls);
+    EXPECT_EQ(still->stats().stillLayersShown, 4) << "the felt, the rack, the bar and the play buttons";
+    EXPECT_EQ(still->stats().stillLayersRendered, 0);
 
     tap(rackChip(0));
     for (int i = 0; i < 20; ++i) {
