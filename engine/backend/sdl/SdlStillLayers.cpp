@@ -1,8 +1,8 @@
 // Still layers on SDL: a subtree drawn once into a picture and shown from it while nothing in it
 // changes. The accelerated kind records into a render target texture the size of the output; the
-// offscreen kind records in place on its own surface (the pixels under the layer are set aside,
-// the subtree is drawn onto transparent black, read out, and the pixels put back) and keeps the
-// picture as premultiplied words for the compositor.
+// offscreen kind points its surface at a clear stand-in buffer while the subtree draws (SDL and the
+// compositor write wherever the surface's pixels are), reads the drawn box out and keeps it as
+// premultiplied words for the compositor.
 //
 // Either way the subtree's straight-alpha draws land on a transparent target with SDL's "blend"
 // (colour: src * a + dst * (1 - a); alpha: a + dst_a * (1 - a)), which is source-over with a
