@@ -58,6 +58,11 @@ public:
     /// Stores the switch and pauses (off) or resumes (on) every playing effect.
     static void setOpenSoundEffect(bool on);
 
+    /// The strategy coach at the table: off on a fresh profile, and off when the stored value is
+    /// missing or unreadable (a string under the key).
+    static bool getIsOpenCoach();
+    static void setOpenCoach(bool on);
+
     // Lifetime statistics. Integer adders saturate at the 32-bit range instead of wrapping.
     static double getSSTotalTime();  ///< seconds at the table
     static void setSSTotalTime(double seconds);

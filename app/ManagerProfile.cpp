@@ -11,6 +11,7 @@ namespace {
 constexpr const char* kMoneyKey = "__player__money__number__key__";
 constexpr const char* kTemporaryMoneyKey = "__player__temporary__money__number__key__";
 constexpr const char* kOpenSoundEffectKey = "__open__soundeffect__key__";
+constexpr const char* kOpenCoachKey = "__open__coach__key__";
 constexpr const char* kTotalTimeKey = "__ss__total__time__key__";
 constexpr const char* kTotalBetKey = "__ss__total__bet__key__";
 constexpr const char* kHighestCashKey = "__ss__highest__cash__key__";
@@ -84,6 +85,11 @@ void Manager::setOpenSoundEffect(bool on) {
         pauseAllEffects();
     }
 }
+
+// ---- coach switch --------------------------------------------------------------------------------
+
+bool Manager::getIsOpenCoach() { return store().getBool(kOpenCoachKey, false); }
+void Manager::setOpenCoach(bool on) { store().setBool(kOpenCoachKey, on); }
 
 // ---- statistics ----------------------------------------------------------------------------------
 

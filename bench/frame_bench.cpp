@@ -1,17 +1,68 @@
-// CPU cost of one frame (scheduler, actions, autorelease; no drawing) of a scene full of animated nodes.
-// Every node runs a repeat-forever sequence of move, scale, fade, rotate, delay and call, phased so
-// that the nodes are at different steps of it on any given frame.
+// CPU cost of one frame (scheduler, actions, autorelease; no drawing) of a scene full of animated nodes,
+// and the allocations that frame makes.
+//
+// Three ways the same animation runs, so their costs can be set side by side:
+// - NeverEnding: every node runs a repeat-forever sequence of move, scale, fade, rotate, a spawn,
+//   delay and call; no action ever ends.
+// - Replaced: every node runs the same steps as one-shot actions, one after another: each ends with a
+//   call that starts the node's next one, as the table's cards and chips chain their moves. About a
+//   seventh of the nodes end an action and start another on any frame; the node never goes idle.
+// - Restarted: the same one-shots without the call; the bench starts a node's next step between frames
+//   once the last one ended, so the node has no action for a moment and its slot comes and goes.
+// The one-shots are made once and restarted (runAction again on the same object), so the frames
+// themselves create no action: every allocation counted is the engine's own.
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
 namespace {
+std::atomic<long> g_allocations{0};
+
+void* allocate(std::size_t size) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* allocateOrThrow(std::size_t size) {
+    if (void* p = allocate(size)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+// Counts every allocation of the binary, so a case can report what one frame allocates. Every plain
+// and nothrow form is replaced, so no block crosses from a library's new to this delete; the aligned
+// forms keep their own pair. (GCC, seeing these news inlined into their callers, takes the frees
+// below for a mismatch.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) { return allocateOrThrow(size); }
+void* operator new[](std::size_t size) { return allocateOrThrow(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr float kStep = 1.0f / 60;
+constexpr int kWarmFrames = 120;  // past the start-up allocations
+
+float stepDuration(int i) { return 0.1f + 0.01f * static_cast<float>(i % 7); }
 
 eng::Action* busyLoop(int i, int* calls) {
     using namespace eng;
-    float d = 0.1f + 0.01f * static_cast<float>(i % 7);
+    float d = stepDuration(i);
     return RepeatForever::create(
         Sequence::create({DelayTime::create(0.005f * static_cast<float>(i % 13)), MoveBy::create(d, {40, -20}),
                           ScaleTo::create(d, 1.2f), FadeTo::create(d, 120), RotateBy::create(d, 90),
@@ -19,29 +70,104 @@ eng::Action* busyLoop(int i, int* calls) {
                           DelayTime::create(0.05f), CallFunc::create([calls] { ++*calls; })}));
 }
 
-void BM_Frame(benchmark::State& state) {
+/// One node and the one-shot steps it runs in turn, kept for restarting.
+struct Runner {
+    static constexpr int kSteps = 6;
+    eng::Node* node = nullptr;
+    eng::RefPtr<eng::Action> steps[kSteps];
+    int at = 0;
+
+    eng::Action* current() const { return steps[at].get(); }
+    void runNext() {
+        at = (at + 1) % kSteps;
+        node->runAction(steps[at]);
+    }
+};
+
+/// The busy loop's steps as one-shot actions; with `ends`, each ends by starting the next.
+void makeSteps(Runner& r, int i, int* ends) {
+    using namespace eng;
+    float d = stepDuration(i);
+    Action* steps[Runner::kSteps] = {
+        MoveBy::create(d, {40, -20}),
+        ScaleTo::create(d, 1.2f),
+        FadeTo::create(d, 120),
+        RotateBy::create(d, 90),
+        Spawn::create(MoveBy::create(d, {-40, 20}), ScaleTo::create(d, 1.0f), FadeIn::create(d)),
+        DelayTime::create(0.05f),
+    };
+    for (int k = 0; k < Runner::kSteps; ++k) {
+        if (ends) {
+            Runner* runner = &r;
+            r.steps[k] = Sequence::create(steps[k], CallFunc::create([runner, ends] {
+                                              ++*ends;
+                                              runner->runNext();
+                                          }));
+        } else {
+            r.steps[k] = steps[k];
+        }
+    }
+    r.at = i % Runner::kSteps;  // the nodes start at different steps
+}
+
+enum class Mode { NeverEnding, Replaced, Restarted };
+
+void runFrames(benchmark::State& state, Mode mode) {
     eng::Director* director = eng::Director::getInstance();
     director->reset();
     eng::Scene* scene = eng::Scene::create();
     director->runWithScene(scene);
     int calls = 0;
     const int nodes = static_cast<int>(state.range(0));
+    std::vector<Runner> runners(static_cast<size_t>(nodes));
     for (int i = 0; i < nodes; ++i) {
         eng::Node* n = eng::Node::create();
         n->setPosition(static_cast<float>(i % 40) * 30, static_cast<float>(i / 40) * 20);
         scene->addChild(n);
-        n->runAction(busyLoop(i, &calls));
+        Runner& r = runners[static_cast<size_t>(i)];
+        r.node = n;
+        if (mode == Mode::NeverEnding) {
+            n->runAction(busyLoop(i, &calls));
+        } else {
+            makeSteps(r, i, mode == Mode::Replaced ? &calls : nullptr);
+            n->runAction(r.current());
+        }
     }
-    for (int i = 0; i < 120; ++i) director->mainLoop(1.0f / 60);  // past the start-up allocations
+    // Between frames, the restarted case starts the next step of every node whose step ended.
+    auto restartEnded = [&] {
+        for (Runner& r : runners)
+            if (r.current()->isDone()) {
+                ++calls;
+                r.runNext();
+            }
+    };
+    for (int i = 0; i < kWarmFrames; ++i) {
+        director->mainLoop(kStep);
+        if (mode == Mode::Restarted) restartEnded();
+    }
     calls = 0;
-    for (auto _ : state) director->mainLoop(1.0f / 60);
+    long allocationsBefore = g_allocations.load();
+    for (auto _ : state) {
+        director->mainLoop(kStep);
+        if (mode == Mode::Restarted) restartEnded();
+    }
+    long allocations = g_allocations.load() - allocationsBefore;
     state.counters["actions"] = static_cast<double>(director->getActionManager().totalActions());
-    state.counters["calls/frame"] = benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
+    state.counters[mode == Mode::NeverEnding ? "calls/frame" : "ends/frame"] =
+        benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     director->reset();
 }
 
+void BM_FrameNeverEnding(benchmark::State& state) { runFrames(state, Mode::NeverEnding); }
+void BM_FrameReplaced(benchmark::State& state) { runFrames(state, Mode::Replaced); }
+void BM_FrameRestarted(benchmark::State& state) { runFrames(state, Mode::Restarted); }
+
 }  // namespace
 
-BENCHMARK(BM_Frame)->Arg(150)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameNeverEnding)->Arg(150)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameReplaced)->Arg(150)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameRestarted)->Arg(150)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -2,7 +2,8 @@
 // panel's money rolling, as one Director::mainLoop(1/60) (scheduler, actions, the table's and the
 // panel's updates with the playing time written to a real profile file; no drawing). The flights
 // are restarted every half second, outside the timing, so every measured frame has all of them
-// moving.
+// moving. Beside it, the frame of a player's decision with the strategy coach on (its advice looked up
+// and its glow pulsing every frame) and off, the same table otherwise.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -21,6 +22,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "table/Game.h"
 #include "table/Motion.h"
+#include "table/TableCoach.h"
+#include "table/rules/ShoePreset.h"
 
 namespace {
 
@@ -108,6 +111,43 @@ void BM_TableBusiestFrame(benchmark::State& state) {
     eng::log::setSink({});
 }
 BENCHMARK(BM_TableBusiestFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// Arg 1: the coach on, 0: off. 11 against a 6 waiting for its decision, the profile in memory.
+void BM_DecisionFrame(benchmark::State& state) {
+    eng::log::setSink([](eng::LogLevel, const std::string&) {});
+    loadAssets();
+    eng::SilentAudioBackend::install();
+    eng::random::seed(1);
+    if (!tablecoach::waitUntilReady(60)) {
+        state.SkipWithError("the coach was not worked out");
+        return;
+    }
+    eng::Director* director = eng::Director::getInstance();
+    director->reset();
+    Manager::setPlayerMoney(2000);
+    Manager::setOpenCoach(state.range(0) == 1);
+    std::vector<CardCode> shoe;
+    std::string error;
+    parseShoeText("5S 6H 6D 9C", shoe, error);
+    Game::presetNextShoe(shoe);
+    eng::Scene* scene = Game::createScene();
+    auto* game = static_cast<Game*>(scene->getChildByName("game"));
+    director->runWithScene(scene);
+    for (int i = 0; i < 40; ++i) step();
+    game->tapRackChip(game->rackChipAt(3));
+    game->startGameDeal();
+    for (int i = 0; i < 120; ++i) step();
+    if (game->gameState != Game::GS_PLAYER_TURN || (state.range(0) == 1) != (game->coachGlowButton != nullptr)) {
+        state.SkipWithError("the table is not at its decision as expected");
+        director->reset();
+        return;
+    }
+    for (auto _ : state) step();
+    state.counters["glow"] = game->coachGlowButton ? 1 : 0;
+    director->reset();
+    eng::log::setSink({});
+}
+BENCHMARK(BM_DecisionFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -17,6 +17,8 @@
 const char* const LoadingScene::kSheets[7] = {"dialog_material.", "function_material.", "game_material.",
                                               "help_material.",   "home_material.",     "more_game_material.",
                                               "shop_material."};
+const char* const LoadingScene::kHomePictures[1] = {"bg_home.png"};
+const char* const LoadingScene::kOwnPictures[3] = {"bg_loading.png", "loading_bar_bg.png", "loading_bar.png"};
 
 void LoadingScene::registerScriptCommand() {
     eng::ExtraScriptCommand command;
@@ -63,6 +65,9 @@ bool LoadingScene::init() {
 void LoadingScene::initObject() {
     loadedCount = 0;
     framesAfterLoading = 0;
+    // The loads go first: the workers decode the sheets while this thread decodes the screen's own
+    // background; their completions only arrive inside a later frame, after the bar exists.
+    loadFile();
     if (eng::Node* root = eng::LayoutReader::load("loadingScene")) {
         eng::Node* bg = root->getChildByName("bg");
         progressBar = bg ? bg->getChildByName<eng::LoadingBar>("loadingBar") : nullptr;
@@ -74,7 +79,6 @@ void LoadingScene::initObject() {
         ENG_LOGE("loading", "the loading layout or its bg/loadingBar is missing; loading goes on without a bar");
     }
     AppsManager::getInstance()->init();
-    loadFile();
     scheduleUpdate();
 }
 
@@ -87,6 +91,10 @@ void LoadingScene::loadFile() {
                                                        [self](eng::Texture2D* t) { self->loadingPngCallBack(t); });
     eng::ArmatureDataManager::getInstance().addArmatureFileInfoAsync(
         kArmatureFile, [self](float progress) { self->loadingArmatureFile(progress); });
+    for (const char* picture : kHomePictures)
+        eng::TextureCache::getInstance().addImageAsync(picture, [self](eng::Texture2D* t) {
+            if (t) self->homePictures_.emplace_back(t);
+        });
 }
 
 void LoadingScene::loadingPngCallBack(eng::Texture2D*) {
@@ -107,6 +115,8 @@ void LoadingScene::update(float) {
         for (const char* sheet : kSheets)
             eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(sheet) + "plist");
     } else if (framesAfterLoading == kFramesBeforeHome) {
+        // No other screen shows the loading pictures: they go with this screen, not with the run.
+        for (const char* picture : kOwnPictures) eng::TextureCache::getInstance().removeTextureForKey(picture);
         Manager::goScene(ZRSceneHome);
     }
     ++framesAfterLoading;

@@ -14,6 +14,10 @@
 namespace {
 constexpr float kFadeTime = 0.3f;
 constexpr int kEntranceTag = 0x5747;  // an early back press replaces the entrance fade
+// The knob's centre in the 84 x 40 track, off and on, and its slide (coach_switch_*.png).
+constexpr float kKnobOffX = 20, kKnobOnX = 64, kKnobY = 19;
+constexpr float kKnobSlide = 0.15f;
+constexpr int kKnobSlideTag = 0x5748;
 }  // namespace
 
 eng::Scene* Statistics::createScene() {
@@ -53,6 +57,18 @@ bool Statistics::init() {
     backButton->addTouchEventListener(
         [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonTouch(sender, type); });
 
+    eng::Node* coachRow = shelter_->getChildByName("coachRow");
+    coachSwitch = coachRow ? coachRow->getChildByName<eng::Button>("coachSwitch") : nullptr;
+    if (coachSwitch) {
+        // Made like the back button: the screen's one touch handler, the click sound on the press.
+        coachSwitch->addTouchEventListener(
+            [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonTouch(sender, type); });
+        showCoachSwitch(Manager::getIsOpenCoach(), false);
+    } else {
+        ENG_LOGW("statistics",
+                 "the layout has no shelter/coachRow/coachSwitch; the coach is switched at the table only");
+    }
+
     for (const StatisticText& stat : statisticTexts(storedLifetimeStatistics())) {
         eng::Node* group = shelter_->getChildByName(stat.group);
         auto* text = group ? group->getChildByName<eng::Text>("numText") : nullptr;
@@ -75,9 +91,34 @@ void Statistics::setPressedLook(eng::Button* button, bool pressed) {
     button->setScaleY(scaleY);
 }
 
+void Statistics::showCoachSwitch(bool on, bool animate) {
+    if (!coachSwitch) return;
+    coachSwitch->loadTextureNormal(on ? "coach_switch_on.png" : "coach_switch_off.png");
+    eng::Node* knob = coachSwitch->getChildByName("knob");
+    if (!knob) return;
+    knob->stopActionByTag(kKnobSlideTag);
+    const eng::Vec2 to{on ? kKnobOnX : kKnobOffX, kKnobY};
+    if (animate)
+        knob->runAction(eng::EaseOut::create(eng::MoveTo::create(kKnobSlide, to), 2))->setTag(kKnobSlideTag);
+    else
+        knob->setPosition(to);
+}
+
+void Statistics::coachSwitchClick() {
+    const bool on = !Manager::getIsOpenCoach();
+    Manager::setOpenCoach(on);
+    showCoachSwitch(on, true);
+}
+
 void Statistics::buttonTouch(eng::Ref* sender, eng::Widget::TouchEventType type) {
     auto* button = dynamic_cast<eng::Button*>(sender);
     if (!button) return;
+    if (button == coachSwitch) {
+        // A switch is not pushed in: it flips on the release over it, as the buttons act.
+        if (type == eng::Widget::TouchEventType::BEGAN) Manager::playSoundEffect(ZRSoundButtonClick);
+        if (type == eng::Widget::TouchEventType::ENDED && !leaving_) coachSwitchClick();
+        return;
+    }
     switch (type) {
         case eng::Widget::TouchEventType::BEGAN:
             setPressedLook(button, true);

@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
 #include "table/StackedMoveBy.h"
+#include "table/TableCoach.h"
 
 namespace {
 eng::Node* child(eng::Node* parent, const char* name) {
@@ -88,10 +89,17 @@ bool Game::init() {
     functionLayer = FunctionLayer::create();
     if (!functionLayer) return false;
     addChild(functionLayer, 1);
-    functionLayer->functionButtonCallback = [this](FunctionLayer::functionButtonType b) { functionButtonClick(b); };
+    // The coach's glow leaves a decision the moment it is taken, not a frame later.
+    functionLayer->functionButtonCallback = [this](FunctionLayer::functionButtonType b) {
+        functionButtonClick(b);
+        refreshCoachGlow();
+    };
     functionLayer->shopCallback = [this] { showShop(); };
     functionLayer->homeCallback = [this] { showCloseGameDialog(); };
-    functionLayer->insuranceCallback = [this](bool answer) { buyInsurance(answer); };
+    functionLayer->insuranceCallback = [this](bool answer) {
+        buyInsurance(answer);
+        refreshCoachGlow();
+    };
 
     betSpotPos = getAllChips->getPosition();
     chipTrayPos = {134, 510};
@@ -123,6 +131,9 @@ bool Game::init() {
     initCards();
     initChips();
     startBetChip();
+    coachOn_ = Manager::getIsOpenCoach();
+    // Worked out in the background from the start, so the first decision already has its advice.
+    if (coachOn_) tablecoach::prepare();
     scheduleUpdate();
     return true;
 }
@@ -146,6 +157,7 @@ void Game::onEnter() {
 }
 
 void Game::update(float dt) {
+    refreshCoachGlow();
     if (isPaused) return;
     Manager::addSSTotalTime(dt);
     updateBetting(dt);

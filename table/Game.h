@@ -3,8 +3,8 @@
 // is split by concern: Game.cpp (building, the flow of a game, pausing and leaving), GameDeal.cpp
 // (the shoe, dealing and the dealer's play), GameCount.cpp (hand values and count displays),
 // GameChips.cpp (the rack, the bet and the chips' flights), GameGestures.cpp (touches and the betting
-// part of the frame), GameKeys.cpp (the keyboard), GameDecisions.cpp (the player's decisions) and
-// GameSettlement.cpp (settling a hand).
+// part of the frame), GameKeys.cpp (the keyboard), GameDecisions.cpp (the player's decisions),
+// GameSettlement.cpp (settling a hand) and GameCoach.cpp (the strategy coach's glow).
 #pragma once
 
 #include <vector>
@@ -201,6 +201,17 @@ public:
     /// The answer to the insurance prompt.
     void buyInsurance(bool buy);
 
+    // ---- the strategy coach (GameCoach.cpp) -----------------------------------------------------
+    /// F1: turns the coach on or off, stores the switch in the profile (as the statistics screen's
+    /// switch does) and says "Coach on" / "Coach off" in a short caption above the buttons.
+    void toggleCoach();
+    bool isCoachOn() const { return coachOn_; }
+    /// Puts the coach's glow on the button it recommends now, or takes it away when there is no
+    /// decision, the coach is off or still being worked out. Each frame, and at once after a press.
+    void refreshCoachGlow();
+    /// The enabled button the coach recommends for the decision on the table now, or null.
+    eng::Button* coachRecommendedButton() const;
+
     // ---- settlement (GameSettlement.cpp) -------------------------------------------------------
     /// Settles the main hand.
     void gameOver(gameOverState state);
@@ -219,6 +230,7 @@ public:
     FunctionLayer* functionLayer = nullptr;
     CloseGameDialogLayer* closeGameDialog = nullptr;  // the quit dialog while it is open
     Shop* shopLayer = nullptr;                        // the shop while it is open over the table
+    eng::Button* coachGlowButton = nullptr;           // the button wearing the coach's glow, if any
 
     eng::Node* rootNode = nullptr;
     eng::Node* gameNode = nullptr;
@@ -273,4 +285,5 @@ private:
     eng::RefPtr<eng::TouchListener> touchListener_;
     eng::RefPtr<eng::KeyboardListener> keyListener_;
     std::vector<eng::RefPtr<eng::Node>> pausedNodes_;  // what pauseGame froze, for resumeGame
+    bool coachOn_ = false;                             // the profile's coach switch, read once at init
 };

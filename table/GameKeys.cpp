@@ -7,6 +7,7 @@
 //   Enter, Space    the deal button; once the hands are settled, the tap that starts the next game
 //   H S D P R       the hit, stand, double, split and surrender buttons
 //   Y N             the insurance prompt's answers
+//   F1              the strategy coach on or off (GameCoach.cpp)
 //   Escape          the back key (the table's key listener, Game.cpp)
 //   Enter           over the quit dialog: its default answer, no
 //
@@ -65,6 +66,9 @@ void Game::keyPressed(eng::KeyCode code) {
             return;
         case eng::KeyCode::A:
             betLastBetAgain();
+            return;
+        case eng::KeyCode::F1:
+            toggleCoach();
             return;
         case eng::KeyCode::Y:
             functionLayer->pressByKey(functionLayer->yesButton);

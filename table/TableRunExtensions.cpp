@@ -9,7 +9,9 @@
 #include "app/WidgetText.h"
 #include "engine/runner/RunExtensions.h"
 #include "engine/scene/Director.h"
+#include "table/CoachGlow.h"
 #include "table/Game.h"
+#include "table/TableCoach.h"
 
 namespace {
 const char* stateName(int s) {
@@ -67,11 +69,17 @@ Game* runningTable() {
     return scene ? dynamic_cast<Game*>(scene->getChildByName("game")) : nullptr;
 }
 
+// The name of the button wearing the coach's glow, "" when none does.
+std::string coachGlowName(const Game* g) {
+    return g->coachGlowButton && coachglow::isOn(g->coachGlowButton) ? g->coachGlowButton->getName() : "";
+}
+
 void profileFields(Json& j) {
     j.field("storedMoney", static_cast<long long>(Manager::getPlayerMoney()))
         .field("temporaryMoney", static_cast<long long>(Manager::getPlayerTemporaryMoney()))
         .field("level", static_cast<long long>(Manager::getPlayerLevel()))
-        .field("experience", static_cast<double>(Manager::getPlayerLevelEXP()));
+        .field("experience", static_cast<double>(Manager::getPlayerLevelEXP()))
+        .flag("storedCoach", Manager::getIsOpenCoach());
 }
 }  // namespace
 
@@ -121,7 +129,9 @@ std::string tableStateJson() {
               {bannerText(g->splitNode ? g->splitNode->getChildByName("pokerCountNode1") : nullptr),
                bannerText(g->splitNode ? g->splitNode->getChildByName("pokerCountNode2") : nullptr)},
               true)
-        .flag("paused", g->isPaused);
+        .flag("paused", g->isPaused)
+        .flag("coach", g->isCoachOn())
+        .text("coachGlow", coachGlowName(g));
     profileFields(j);
     return j.str();
 }
@@ -146,6 +156,14 @@ void registerTableRunExtensions() {
                            Game::presetNextShoe(std::move(cards));
                            return true;
                        }});
+    // The coach is worked out on a thread of its own while frames run, and a headless run outpaces it:
+    // a script that wants the glow waits for it here, with game time standing still, so the run comes
+    // out the same on any machine.
+    eng::addScriptCommand({"waitcoach", 0, 0, "waitcoach", [](const std::vector<std::string>&, std::string& error) {
+                               if (tablecoach::waitUntilReady(60)) return true;
+                               error = "waitcoach: the coach was not worked out within 60 s";
+                               return false;
+                           }});
     eng::addScriptCommand({"state", 1, 1, "state FILE", [](const std::vector<std::string>& args, std::string& error) {
                                return eng::writeScriptOutput(args[0], tableStateJson(), error);
                            }});

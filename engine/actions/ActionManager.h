@@ -3,11 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/TargetIndex.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
@@ -38,7 +38,7 @@ public:
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
     /// Forgets a target's paused state (its node is going away).
-    void forgetTarget(const Node* target) { paused_.erase(target); }
+    void forgetTarget(const Node* target);
 
     /// Called by the scheduler as `frame` begins, so actions started by that frame's queued work,
     /// updates and timers also wait for the next frame.
@@ -54,20 +54,32 @@ private:
         bool removed = false;
     };
     struct TargetActions {
-        RefPtr<Node> target;
+        RefPtr<Node> target;  // null: a dead slot, skipped until the next sweep drops it
         std::vector<Entry> entries;
+        bool paused = false;  // mirrors paused_ for this target, so a frame asks no set
+        bool dirty = false;   // listed in dirty_: some entry was marked removed
     };
-    // Insertion-ordered list of targets; the map finds a target's slot.
+    // Insertion-ordered slots of targets (the stepping order); the index finds a target's slot.
+    // A target whose last action ends leaves a dead slot behind, so no other slot moves; the dead
+    // are swept out, in order, once they are a quarter of the slots.
     std::vector<TargetActions> targets_;
-    std::unordered_map<const Node*, size_t> index_;
+    TargetIndex index_;
     std::unordered_set<const Node*> paused_;
+    std::vector<size_t> dirty_;  // slots with entries marked removed since the last compact
+    size_t dead_ = 0;            // dead slots in targets_
+    // Kept between compacts for their capacity: a warm manager allocates nothing to tidy up.
+    std::vector<std::vector<Entry>> spareEntries_;  // the entry lists of dead slots, for new targets
+    std::vector<RefPtr<Action>> stopped_;           // removed actions, stopped once the tables are tidy
+    std::vector<RefPtr<Node>> released_;            // targets of dead slots, released after that
     uint64_t currentFrame_ = 0;
     bool updating_ = false;
-    bool dirty_ = false;  // some entry was marked removed since the last compact
 
     TargetActions* find(const Node* target);
     const TargetActions* find(const Node* target) const;
+    void markRemoved(size_t slot, Entry& entry);
     void compact();
+    bool runsAgain(const Action* action) const;
+    void sweep();
 };
 
 }  // namespace eng

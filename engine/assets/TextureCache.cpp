@@ -1,7 +1,9 @@
-// Texture cache: synchronous loads, one decoding worker for asynchronous loads, main-thread finish.
+// Texture cache: synchronous loads, a few decoding workers for asynchronous loads, main-thread finish.
 #include "engine/assets/TextureCache.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -14,9 +16,66 @@ TextureCache& TextureCache::getInstance() {
     return cache;
 }
 
-TextureCache::TextureCache() : worker_([] { image::releaseThreadState(); }) { image::initCodecs(); }
+namespace {
+/// What identifies a file's contents cheaply: a picture decoded again must be the one drawn.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written{};
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+    std::error_code ec;
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    stamp.written = std::filesystem::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    return stamp;
+}
+}  // namespace
+
+/// A picture as a worker decoded it, with the file's stamp from before the decode.
+struct TextureCache::Decoded {
+    std::optional<Image> image;
+    std::optional<FileStamp> stamp;
+    std::string error;
+
+    static Decoded of(const std::string& path) {
+        Decoded d;
+        d.stamp = stampOf(path);
+        d.image = decodePicture(path, &d.error);
+        return d;
+    }
+    /// A texture for the pixels, able to decode them again while the file is unchanged.
+    Texture2D* makeTexture(const std::string& path) {
+        if (!image) return nullptr;
+        Texture2D* texture = Texture2D::createWithImage(std::move(*image), path);
+        image.reset();
+        // A file rewritten since (a downloaded icon saved again) no longer holds the picture the
+        // GPU has, so its pixels are not decoded again from it: the reader is told they are gone.
+        if (texture && stamp)
+            texture->setPixelSource([path, stamp = *stamp]() -> std::optional<Image> {
+                if (stampOf(path) != stamp) return std::nullopt;
+                return decodePicture(path);
+            });
+        return texture;
+    }
+};
+
+// The loading screen asks for a dozen pictures at once; a few threads decode them side by side
+// while the main thread keeps drawing frames.
+TextureCache::TextureCache() : worker_([] { image::releaseThreadState(); }, WorkerQueue::threadsFor(4)) {
+    image::initCodecs();
+}
 
 TextureCache::~TextureCache() = default;
+
+std::optional<Image> TextureCache::decodePicture(const std::string& path, std::string* error) {
+    auto image = image::decodeFile(path, error);
+    if (image) image->bleedTransparentEdges();
+    return image;
+}
 
 std::string TextureCache::resolve(const std::string& nameOrPath) const {
     if (nameOrPath.empty()) return {};
@@ -43,19 +102,18 @@ Texture2D* TextureCache::addImage(const std::string& nameOrPath) {
         reportOnce("was not found in the search paths");
         return nullptr;
     }
-    std::string error;
-    auto image = image::decodeFile(path, &error);
-    if (!image) {
-        reportOnce("could not be decoded (" + error + ")");
+    Decoded decoded = Decoded::of(path);
+    if (!decoded.image) {
+        reportOnce("could not be decoded (" + decoded.error + ")");
         return nullptr;
     }
-    image->bleedTransparentEdges();
-    Texture2D* texture = Texture2D::createWithImage(std::move(*image), path);
+    Texture2D* texture = decoded.makeTexture(path);
     if (!texture) {
         reportOnce("is empty");
         return nullptr;
     }
     textures_[path] = texture;
+    if (loadedHook_) loadedHook_(texture);
     return texture;
 }
 
@@ -85,24 +143,24 @@ void TextureCache::addImageAsync(const std::string& nameOrPath, Callback callbac
     waiting.push_back(std::move(callback));
     if (waiting.size() > 1) return;  // the same file is already on its way
     worker_.post([this, path] {
-        std::string error;
-        auto image = image::decodeFile(path, &error);
-        if (image) image->bleedTransparentEdges();
         // std::function needs a copyable callable: share the decoded pixels.
-        auto shared = std::make_shared<std::optional<Image>>(std::move(image));
-        MainThreadQueue::post([this, path, shared, error]() { finishAsync(path, std::move(*shared), error); });
+        auto shared = std::make_shared<Decoded>(Decoded::of(path));
+        MainThreadQueue::post([this, path, shared]() { finishAsync(path, std::move(*shared)); });
     });
 }
 
-void TextureCache::finishAsync(const std::string& path, std::optional<Image> image, std::string error) {
+void TextureCache::finishAsync(const std::string& path, Decoded decoded) {
     RefPtr<Texture2D> texture = getTextureForKey(path);
-    if (!texture && image) {
-        texture = Texture2D::createWithImage(std::move(*image), path);
-        if (texture) textures_[path] = texture;
+    if (!texture) {
+        texture = decoded.makeTexture(path);
+        if (texture) {
+            textures_[path] = texture;
+            if (loadedHook_) loadedHook_(texture.get());
+        }
     }
     if (!texture)
         ENG_LOGE("textures", "image \"%s\" could not be decoded (%s); its load completes empty", path.c_str(),
-                 error.empty() ? "empty picture" : error.c_str());
+                 decoded.error.empty() ? "empty picture" : decoded.error.c_str());
     auto it = waiting_.find(path);
     if (it == waiting_.end()) return;
     std::vector<Callback> callbacks = std::move(it->second);

@@ -1,7 +1,9 @@
 // The process-wide texture cache: textures by full path, loaded now or on a worker thread.
 //
-// Asynchronous loads decode on one worker thread and finish on the main thread (through the
-// director's scheduler queue), where the texture joins the cache and the callbacks run.
+// Asynchronous loads decode on a few worker threads at once and finish on the main thread (through
+// the main-thread queue, drained inside Director::mainLoop), where the texture joins the cache and
+// the callbacks run, in whatever order the decodes end. Textures loaded from files can decode their
+// pixels again, so a renderer that keeps its own copy may have their CPU copy dropped.
 #pragma once
 
 #include <condition_variable>
@@ -33,9 +35,14 @@ public:
     Texture2D* addImage(const std::string& nameOrPath);
     /// Puts a texture made in code under `key` (generated pictures, tests).
     void addTexture(Texture2D* texture, const std::string& key);
-    /// Loads on the worker and calls `callback` on the main thread during a later Director::mainLoop,
-    /// also when it is already cached (never inside this call).
+    /// Loads on a worker and calls `callback` on the main thread during a later Director::mainLoop,
+    /// also when it is already cached (never inside this call). Main thread. Requests for one file
+    /// share one decode; different files decode in parallel (decodeThreads() at most).
     void addImageAsync(const std::string& nameOrPath, Callback callback);
+    /// Called on the main thread with every texture the cache makes from a file, as it joins the
+    /// cache: the window's renderer takes its copy there, so the CPU copy can go before the first
+    /// draw. Empty (the default): none.
+    void setLoadedHook(std::function<void(Texture2D*)> hook) { loadedHook_ = std::move(hook); }
     /// The cached texture for this name or path, or null; never loads.
     Texture2D* getTextureForKey(const std::string& nameOrPath) const;
 
@@ -47,17 +54,27 @@ public:
     size_t size() const { return textures_.size(); }
     /// Asynchronous loads queued or decoding (finished ones waiting for the main thread excluded).
     size_t pendingAsyncLoads() const;
-    /// Blocks until the worker is idle (tests, shutdown).
+    /// Blocks until the workers are idle (tests, shutdown).
     void waitForWorker();
+    /// The most pictures decoded at once: one fewer than the hardware threads, at most 4.
+    int decodeThreads() const { return worker_.maxThreads(); }
+    /// Decoding threads started so far.
+    int startedDecodeThreads() const { return worker_.startedThreads(); }
+
+    /// Decodes a file as the cache does (bleeding colour into transparent edges); empty with
+    /// `error` set when it cannot. Any thread once the codecs are initialised.
+    static std::optional<Image> decodePicture(const std::string& path, std::string* error = nullptr);
 
 private:
     TextureCache();
     std::string resolve(const std::string& nameOrPath) const;
-    void finishAsync(const std::string& path, std::optional<Image> image, std::string error);
+    struct Decoded;
+    void finishAsync(const std::string& path, Decoded decoded);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     std::unordered_map<std::string, std::vector<Callback>> waiting_;  // path -> callbacks (main thread)
     std::vector<std::string> reportedMissing_;
+    std::function<void(Texture2D*)> loadedHook_;
 
     WorkerQueue worker_;  // decodes; declared last so it stops before the tables go
 };

@@ -1,9 +1,12 @@
-// The background job thread.
+// The background job threads.
 #include "engine/base/WorkerQueue.h"
+
+#include <algorithm>
 
 namespace eng {
 
-WorkerQueue::WorkerQueue(std::function<void()> onThreadExit) : onThreadExit_(std::move(onThreadExit)) {}
+WorkerQueue::WorkerQueue(std::function<void()> onThreadExit, int threads)
+    : onThreadExit_(std::move(onThreadExit)), maxThreads_(std::max(1, threads)) {}
 
 WorkerQueue::~WorkerQueue() {
     {
@@ -12,26 +15,41 @@ WorkerQueue::~WorkerQueue() {
         jobs_.clear();
     }
     wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    for (std::thread& t : threads_)
+        if (t.joinable()) t.join();
+}
+
+int WorkerQueue::threadsFor(int jobs, int cap) {
+    const int hardware = static_cast<int>(std::thread::hardware_concurrency());
+    // hardware_concurrency() may say 0 when it cannot tell: one worker then.
+    return std::max(1, std::min({jobs, hardware - 1, cap}));
 }
 
 void WorkerQueue::post(std::function<void()> job) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(std::move(job));
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        // A job that finds no idle thread gets a new one while there is room, so a burst of decodes
+        // spreads over the cores and a single load costs one thread.
+        if (int(jobs_.size()) > int(threads_.size()) - busy_ && int(threads_.size()) < maxThreads_)
+            threads_.emplace_back([this] { run(); });
     }
     wake_.notify_one();
 }
 
 size_t WorkerQueue::pending() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return jobs_.size() + (busy_ ? 1 : 0);
+    return jobs_.size() + size_t(busy_);
+}
+
+int WorkerQueue::startedThreads() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return int(threads_.size());
 }
 
 void WorkerQueue::waitIdle() {
     std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [&] { return jobs_.empty() && !busy_; });
+    idle_.wait(lock, [&] { return jobs_.empty() && busy_ == 0; });
 }
 
 void WorkerQueue::run() {
@@ -43,12 +61,13 @@ void WorkerQueue::run() {
             if (stopping_) break;
             job = std::move(jobs_.front());
             jobs_.pop_front();
-            busy_ = true;
+            ++busy_;
         }
         job();
+        job = nullptr;  // what the job captured goes before the queue counts it done
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            busy_ = false;
+            --busy_;
         }
         idle_.notify_all();
     }

@@ -7,13 +7,14 @@
 namespace eng {
 namespace {
 // The named keys that are neither letters nor digits. The first name of a key is its own.
-constexpr std::array<std::pair<std::string_view, KeyCode>, 7> kNamed{{
+constexpr std::array<std::pair<std::string_view, KeyCode>, 8> kNamed{{
     {"back", KeyCode::Back},
     {"escape", KeyCode::Back},
     {"menu", KeyCode::Menu},
     {"enter", KeyCode::Enter},
     {"space", KeyCode::Space},
     {"backspace", KeyCode::Backspace},
+    {"f1", KeyCode::F1},
     {"f11", KeyCode::F11},
 }};
 

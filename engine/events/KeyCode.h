@@ -16,6 +16,7 @@ enum class KeyCode : int {
     Backspace = 8,
     Menu = 15,
     Enter = 35,
+    F1 = 47,
     F11 = 57,
     Space = 59,
     A = 65, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -38,7 +39,7 @@ constexpr std::optional<int> digitOf(KeyCode k) {
 }
 
 /// The key a name stands for, in lower case: "back" (or "escape"), "menu", "enter", "space",
-/// "backspace", "f11", a letter "a" to "z", a digit "0" to "9". nullopt for any other name.
+/// "backspace", "f1", "f11", a letter "a" to "z", a digit "0" to "9". nullopt for any other name.
 std::optional<KeyCode> keyCodeNamed(std::string_view name);
 /// The name keyCodeNamed takes for `code` ("back" for Back); "" for None.
 std::string_view keyCodeName(KeyCode code);

@@ -27,8 +27,9 @@ Image Image::filled(int width, int height, Color4B color) {
 
 void Image::bleedTransparentEdges() {
     if (empty()) return;
-    const std::vector<uint8_t> source = rgba;
-    auto at = [&](int x, int y) { return source.data() + (size_t(y) * size_t(width) + size_t(x)) * 4; };
+    // In place, without a copy of the picture: only fully transparent pixels change, and only their
+    // colour, while the neighbours read are the visible ones, which never change.
+    auto at = [&](int x, int y) { return pixel(x, y); };
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             if (at(x, y)[3] != 0) continue;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/base/Log.h"
+
 namespace eng {
 namespace {
 std::atomic<int64_t> g_liveTextures{0};
@@ -37,21 +39,54 @@ bool Texture2D::init(Image image, const std::string& path) {
     return true;
 }
 
+std::shared_ptr<const Image> Texture2D::pixels() const {
+    if (image_) return image_;
+    if (auto shared = restored_.lock()) return shared;
+    std::optional<Image> again = source_ ? source_() : std::nullopt;
+    if (!again || again->width != width_ || again->height != height_) {
+        ENG_LOGE("textures", "the pixels of %s could not be had again (%s); readers get a transparent picture",
+                 path_.c_str(), again ? "the file now holds another size" : "the file is gone or unreadable");
+        again = Image::blank(width_, height_);
+        opaque_ = false;  // so no renderer copies the blank over what lies below
+    }
+    auto shared = std::make_shared<Image>(std::move(*again));
+    restored_ = shared;
+    return shared;
+}
+
+bool Texture2D::releaseCpuPixels() {
+    if (!source_ || !image_) return false;
+    image_.reset();
+    return true;
+}
+
+Image& Texture2D::ownPixels() {
+    if (!image_) image_ = std::const_pointer_cast<Image>(pixels());
+    restored_.reset();
+    return *image_;
+}
+
 void Texture2D::updateImage(Image image) {
-    image_ = std::move(image);
-    opaque_ = allOpaque(image_);
+    width_ = image.width;
+    height_ = image.height;
+    opaque_ = allOpaque(image);
+    image_ = std::make_shared<Image>(std::move(image));
+    restored_.reset();
+    source_ = {};  // the pixels are no longer what the source gives
     replacedRevision_ = ++revision_;
     changes_.clear();
 }
 
 void Texture2D::updateRegion(int x, int y, const Image& part) {
     const int x0 = std::max(0, x), y0 = std::max(0, y);
-    const int x1 = std::min(image_.width, x + part.width), y1 = std::min(image_.height, y + part.height);
+    const int x1 = std::min(width_, x + part.width), y1 = std::min(height_, y + part.height);
     if (x1 <= x0 || y1 <= y0) return;
+    Image& image = ownPixels();
+    source_ = {};
     bool partOpaque = true;
     for (int row = y0; row < y1; ++row) {
         const uint8_t* from = part.pixel(x0 - x, row - y);
-        uint8_t* to = image_.pixel(x0, row);
+        uint8_t* to = image.pixel(x0, row);
         const size_t bytes = size_t(x1 - x0) * 4;
         std::copy(from, from + bytes, to);
         for (size_t i = 3; partOpaque && i < bytes; i += 4) partOpaque = from[i] == 255;
@@ -67,7 +102,7 @@ std::optional<Rect> Texture2D::changedSince(uint64_t revision) const {
     if (revision >= revision_) return Rect{};
     if (revision < replacedRevision_ || changes_.empty() || changes_.front().revision > revision + 1)
         return std::nullopt;
-    int x0 = image_.width, y0 = image_.height, x1 = 0, y1 = 0;
+    int x0 = width_, y0 = height_, x1 = 0, y1 = 0;
     for (const Change& c : changes_) {
         if (c.revision <= revision) continue;
         x0 = std::min(x0, c.x), y0 = std::min(y0, c.y);

@@ -2,10 +2,13 @@
 //
 // A texture is decoded once and may be drawn by several renderers (the window's, an offscreen one
 // for screenshots); each renderer attaches its own backend handle the first time it draws it and the
-// handle dies with whichever of the two goes first.
+// handle dies with whichever of the two goes first. A texture that knows how to get its pixels
+// again (a file it was decoded from) may drop its CPU copy once a renderer that keeps its own copy
+// (the window's accelerated one) has it; a later reader gets the pixels decoded again.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,11 +39,26 @@ public:
     bool init(Image image, const std::string& path);
     ~Texture2D() override;
 
-    int getPixelsWide() const { return image_.width; }
-    int getPixelsHigh() const { return image_.height; }
+    /// Gives the pixels again after releaseCpuPixels(): the same picture, or empty when it cannot.
+    using PixelSource = std::function<std::optional<Image>()>;
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
     /// Size in pixels as a Size (one pixel is one design unit for sprites at scale 1).
-    Size getContentSize() const { return {float(image_.width), float(image_.height)}; }
-    const Image& getImage() const { return image_; }
+    Size getContentSize() const { return {float(width_), float(height_)}; }
+    /// The RGBA pixels; main thread. When the CPU copy was released they are got again from the
+    /// pixel source and shared by every reader that holds the pointer (and freed after the last);
+    /// a source that fails or gives another size yields a transparent picture (logged). Never null.
+    std::shared_ptr<const Image> pixels() const;
+    /// True while the texture itself holds its CPU copy.
+    bool hasCpuPixels() const { return image_ != nullptr; }
+    /// Says how the pixels can be had again, which lets releaseCpuPixels() drop them (the texture
+    /// cache passes a decoder of the file). Replacing or changing the pixels forgets the source.
+    void setPixelSource(PixelSource source) { source_ = std::move(source); }
+    bool canReleaseCpuPixels() const { return bool(source_); }
+    /// Drops the CPU copy when a pixel source is set (true), else keeps it (false). A renderer that
+    /// keeps its own copy calls it after a whole upload; readers already holding pixels() keep theirs.
+    bool releaseCpuPixels();
     /// True when every pixel is fully opaque: renderers may skip blending.
     bool isOpaque() const { return opaque_; }
     /// The full path it was read from (cache key), or a made-up name for generated textures.
@@ -69,9 +87,15 @@ public:
     Texture2D();
 
 private:
-    Image image_;
+    Image& ownPixels();
+
+    int width_ = 0;
+    int height_ = 0;
+    std::shared_ptr<Image> image_;           // the CPU copy; null once released
+    mutable std::weak_ptr<Image> restored_;  // pixels got again for readers while any holds them
+    PixelSource source_;
     std::string path_;
-    bool opaque_ = false;
+    mutable bool opaque_ = false;  // cleared when pixels() has to stand in a blank
     uint64_t revision_ = 0;
     uint64_t replacedRevision_ = 0;  // the last updateImage
     struct Change {

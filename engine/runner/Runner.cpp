@@ -12,6 +12,7 @@
 #include "engine/backend/sdl/SdlApp.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/MemoryTuning.h"
 #include "engine/base/Random.h"
 #include "engine/runner/FrameStepper.h"
 #include "engine/runner/RunOptions.h"
@@ -81,6 +82,7 @@ int runApplication(Application& app, int argc, char** argv) {
     // Past a file-size limit a write fails (EFBIG) and is reported like a full disk; the default
     // action would kill the game instead.
     std::signal(SIGXFSZ, SIG_IGN);
+    keepLargeBlocksReturnable();
     std::string error;
     auto options = parseRunOptions(argc, argv, error);
     if (!options) {

@@ -31,8 +31,10 @@ public:
         place(key, odds);
         ++used_;
     }
+    /// Forgets every entry and gives back the memory of a grown table (tens of megabytes once a
+    /// solver is done), keeping a small table.
     void clear() {
-        slots_.assign(1u << 12, Slot{});
+        slots_ = std::vector<Slot>(1u << 12);
         mask_ = slots_.size() - 1;
         used_ = 0;
     }

@@ -113,16 +113,72 @@ TEST_F(TextureCacheTest, FailedLoadsCompleteEmptyAndAreLogged) {
     EXPECT_EQ(log.count("broken.png"), 2) << "the sync path reports a name once";
 }
 
+TEST_F(TextureCacheTest, ParallelLoadsEachCompleteOnceOnTheMainThreadInAnyOrder) {
+    // Pictures large enough that their decodes overlap, three requests for one of them, a missing
+    // and a corrupt file among them.
+    std::vector<std::string> paths;
+    for (int i = 0; i < 8; ++i) {
+        Image img = rt::quadrantImage(256 + 16 * i);
+        for (size_t b = 0; b < img.rgba.size(); b += 4) img.rgba[b + 1] = uint8_t(b * 7 + i);  // less compressible
+        paths.push_back(writePng("sheet" + std::to_string(i) + ".png", img));
+    }
+    std::ofstream(dir + "corrupt.png") << "\x89PNG\r\n\x1a\n but nothing after";
+    std::vector<std::string> requests = paths;
+    requests.push_back(paths[3]);
+    requests.push_back(paths[3]);
+    requests.push_back(dir + "missing.png");
+    requests.push_back(dir + "corrupt.png");
+
+    TextureCache& cache = TextureCache::getInstance();
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<int> calls(requests.size(), 0);
+    std::vector<Texture2D*> got(requests.size(), nullptr);
+    size_t finished = 0;
+    bool offMain = false, insideCall = true;
+    for (size_t i = 0; i < requests.size(); ++i)
+        cache.addImageAsync(requests[i], [&, i](Texture2D* t) {
+            offMain = offMain || std::this_thread::get_id() != mainThread;
+            ++calls[i];
+            got[i] = t;
+            ++finished;
+        });
+    insideCall = finished > 0;
+    EXPECT_LE(cache.pendingAsyncLoads(), paths.size() + 1) << "the repeated file is decoded once";
+    for (int i = 0; i < 3000 && finished < requests.size(); ++i) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(finished, requests.size());
+    EXPECT_FALSE(insideCall);
+    EXPECT_FALSE(offMain) << "every callback on the main thread";
+    EXPECT_EQ(calls, std::vector<int>(requests.size(), 1)) << "each callback exactly once";
+    for (size_t i = 0; i < paths.size(); ++i) {
+        ASSERT_TRUE(got[i]) << paths[i];
+        EXPECT_EQ(got[i]->getPixelsWide(), 256 + 16 * int(i));
+        EXPECT_EQ(cache.getTextureForKey(paths[i]), got[i]);
+    }
+    EXPECT_EQ(got[8], got[3]) << "requests for one file share its texture";
+    EXPECT_EQ(got[9], got[3]);
+    EXPECT_EQ(got[10], nullptr) << "missing";
+    EXPECT_EQ(got[11], nullptr) << "corrupt";
+    EXPECT_GE(cache.decodeThreads(), 1);
+    EXPECT_LE(cache.decodeThreads(), 4);
+    EXPECT_LE(cache.startedDecodeThreads(), cache.decodeThreads());
+    if (std::thread::hardware_concurrency() > 2) {
+        EXPECT_GT(cache.startedDecodeThreads(), 1) << "decoded side by side";
+    }
+}
+
 TEST_F(TextureCacheTest, LoadedPicturesBleedColourIntoTransparentEdges) {
     Image img = Image::blank(5, 1);
     img.pixel(0, 0)[0] = 255;  // one opaque red pixel at the left end
     img.pixel(0, 0)[3] = 255;
     Texture2D* t = TextureCache::getInstance().addImage(writePng("edge.png", img));
     ASSERT_TRUE(t);
-    const uint8_t* next = t->getImage().pixel(1, 0);
+    const uint8_t* next = t->pixels()->pixel(1, 0);
     EXPECT_EQ((std::vector<int>{next[0], next[1], next[2], next[3]}), (std::vector<int>{255, 0, 0, 0}))
         << "smooth scaling then fades to red, not to black";
-    EXPECT_EQ(t->getImage().pixel(3, 0)[0], 0) << "only the pixels next to visible ones";
+    EXPECT_EQ(t->pixels()->pixel(3, 0)[0], 0) << "only the pixels next to visible ones";
 }
 
 TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesInUse) {

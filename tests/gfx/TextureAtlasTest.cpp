@@ -27,7 +27,8 @@ TEST(TextureAtlas, PacksPicturesApartWithTheirEdgeRepeatedAround) {
     EXPECT_TRUE(ra.maxX() + 2 <= rb.minX() || rb.maxX() + 2 <= ra.minX() || ra.maxY() + 2 <= rb.minY() ||
                 rb.maxY() + 2 <= ra.minY())
         << "two pixels apart: each one's border";
-    const Image& page = a->getTexture()->getImage();
+    const auto pagePixels = a->getTexture()->pixels();
+    const Image& page = *pagePixels;
     EXPECT_EQ(page.pixel(int(ra.minX()), int(ra.minY()))[0], 100);
     EXPECT_EQ(page.pixel(int(ra.minX()) - 1, int(ra.minY()) - 1)[0], 100) << "the corner repeated";
     EXPECT_EQ(page.pixel(int(ra.maxX()), int(ra.midY()))[0], 100) << "the right edge repeated";
@@ -118,7 +119,7 @@ TEST(TextureAtlas, TexturesReportTheRectanglesThatChanged) {
     t->updateRegion(30, 30, filled(5, 5, 9));  // cut to the picture
     EXPECT_EQ(t->changedSince(start), Rect(4, 6, 28, 26)) << "both changes together";
     EXPECT_EQ(t->changedSince(start + 1), Rect(30, 30, 2, 2));
-    EXPECT_EQ(t->getImage().pixel(5, 7)[0], 9);
+    EXPECT_EQ(t->pixels()->pixel(5, 7)[0], 9);
     EXPECT_TRUE(t->isOpaque());
     t->updateRegion(0, 0, filled(1, 1, 9, 10));
     EXPECT_FALSE(t->isOpaque()) << "a see-through part";

@@ -53,6 +53,7 @@ TEST_F(ProfileTest, FreshProfileHasTheStartingValues) {
     EXPECT_EQ(Manager::getPlayerLevel(), 1);
     EXPECT_EQ(Manager::getPlayerLevelEXP(), 0.0f);
     EXPECT_TRUE(Manager::getIsOpenSoundEffect());
+    EXPECT_FALSE(Manager::getIsOpenCoach());
     EXPECT_EQ(Manager::getSSHighestCash(), 2000);
     EXPECT_EQ(Manager::getSSTotalTime(), 0.0);
     for (int v : {Manager::getSSTotalBet(), Manager::getSSGamesNumber(), Manager::getSSHighestWinCash(),
@@ -126,6 +127,7 @@ TEST_F(ProfileTest, EveryValueIsStoredUnderItsKeyAndSurvivesReopening) {
     Manager::setPlayerMoney(12345);
     Manager::addPlayerTemporaryMoney(300000);
     Manager::setOpenSoundEffect(false);
+    Manager::setOpenCoach(true);
     Manager::addSSTotalTime(1.25);
     Manager::addSSTotalTime(0.5);
     Manager::addSSTotalBet(700);
@@ -148,6 +150,7 @@ TEST_F(ProfileTest, EveryValueIsStoredUnderItsKeyAndSurvivesReopening) {
     EXPECT_EQ(s.getInt("__player__money__number__key__", 0), 12345);
     EXPECT_EQ(s.getInt("__player__temporary__money__number__key__", 0), 300000);
     EXPECT_FALSE(s.getBool("__open__soundeffect__key__", true));
+    EXPECT_TRUE(s.getBool("__open__coach__key__", false));
     EXPECT_DOUBLE_EQ(s.getDouble("__ss__total__time__key__", 0), 1.75);
     EXPECT_EQ(s.getInt("__ss__total__bet__key__", 0), 700);
     EXPECT_EQ(s.getInt("__ss__highest__cash__key__", 0), 99999);
@@ -164,6 +167,29 @@ TEST_F(ProfileTest, EveryValueIsStoredUnderItsKeyAndSurvivesReopening) {
     EXPECT_EQ(s.getInt("__current__app__push__show__index__key__", 0), 2);
     EXPECT_EQ(s.getInt("__daily__reward__day__key__", 0), 5);
     EXPECT_FALSE(Manager::getIsOpenSoundEffect());
+    EXPECT_TRUE(Manager::getIsOpenCoach());
+}
+
+TEST_F(ProfileTest, TheCoachSwitchReadsOffUnlessABoolSaysOn) {
+    // Each case writes the key (or not), closes the file and reads the switch back from disk.
+    const struct {
+        const char* name;
+        void (*write)(eng::KeyValueStore&);
+        bool on;
+    } cases[] = {
+        {"never set", [](eng::KeyValueStore&) {}, false},
+        {"on", [](eng::KeyValueStore&) { Manager::setOpenCoach(true); }, true},
+        {"on, then off", [](eng::KeyValueStore&) { Manager::setOpenCoach(true), Manager::setOpenCoach(false); }, false},
+        {"removed", [](eng::KeyValueStore& s) { Manager::setOpenCoach(true), s.remove("__open__coach__key__"); },
+         false},
+        {"a string under the key", [](eng::KeyValueStore& s) { s.setString("__open__coach__key__", "true"); }, false},
+    };
+    for (const auto& c : cases) {
+        store().remove("__open__coach__key__");
+        c.write(store());
+        reopen();
+        EXPECT_EQ(Manager::getIsOpenCoach(), c.on) << c.name;
+    }
 }
 
 TEST_F(ProfileTest, CountersSaturateInsteadOfWrapping) {

@@ -217,6 +217,9 @@ inline LayoutNames statisticsScene() {
         {"shelter", K::Node, S::Shown},
         {"shelter/backButton", K::Button, S::Shown},
         {"shelter/backButton/icon", K::Node, S::Shown},
+        {"shelter/coachRow", K::ImageView, S::Shown},
+        {"shelter/coachRow/coachSwitch", K::Button, S::Shown},
+        {"shelter/coachRow/coachSwitch/knob", K::Sprite, S::Shown},
     };
     statistics(n, "shelter");
     return {"statisticsScene", n};
@@ -324,7 +327,8 @@ inline const std::vector<std::string>& codeFrames() {
 
 /// Picture files the code loads by name (the touch trail's texture).
 inline const std::vector<std::string>& codeFiles() {
-    static const std::vector<std::string> files = {"chip_streak.png"};
+    static const std::vector<std::string> files = {"chip_streak.png", "coach_glow.png", "coach_switch_on.png",
+                                                   "coach_switch_off.png"};
     return files;
 }
 

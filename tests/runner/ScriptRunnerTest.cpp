@@ -88,7 +88,7 @@ TEST_F(ScriptRunnerTest, KeyLearnsEveryKeyName) {
         script += "key " + (c % 2 ? upper : std::string(name)) + "\n";
         want.push_back(c);
     }
-    EXPECT_EQ(want.size(), 26u + 10u + 6u) << "letters, digits, back, menu, enter, space, backspace, f11";
+    EXPECT_EQ(want.size(), 26u + 10u + 7u) << "letters, digits, back, menu, enter, space, backspace, f1, f11";
     EXPECT_EQ(eng::keyCodeNamed("escape"), eng::KeyCode::Back);
     for (const char* bad : {"", "hh", "!", "f12", "back space"}) EXPECT_EQ(eng::keyCodeNamed(bad), std::nullopt) << bad;
     ScriptRunner s;

@@ -101,6 +101,11 @@ TEST_F(LoadingSceneTest, RealLoadsFinishInTheBackgroundAndTheBarOnlyEverShowsEig
     EXPECT_FLOAT_EQ(seen.back(), 100);
     EXPECT_NE(eng::TextureCache::getInstance().getTextureForKey("home_material.png"), nullptr);
     EXPECT_NE(eng::ArmatureDataManager::getInstance().getArmatureData("homeTitle"), nullptr);
+    EXPECT_NE(eng::TextureCache::getInstance().getTextureForKey("bg_home.png"), nullptr)
+        << "Home's background stays cached, preloaded or decoded by Home";
+    for (const char* picture : LoadingScene::kOwnPictures)
+        EXPECT_EQ(eng::TextureCache::getInstance().getTextureForKey(picture), nullptr)
+            << picture << " leaves the cache with the loading screen";
 }
 
 TEST_F(LoadingSceneTest, TheBackKeyDoesNothing) {

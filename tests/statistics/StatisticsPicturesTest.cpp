@@ -25,6 +25,7 @@ TEST_F(StatisticsTest, Picture) {
     Manager::setSSPushNumber(17);
     Manager::setSSBestWinStreak(7);
     Manager::setSSHighestWinCash(12000);
+    Manager::setOpenCoach(true);
     ASSERT_NE(open(), nullptr);
     step(18);
     const std::string path = std::string(out) + "/statistics.png";

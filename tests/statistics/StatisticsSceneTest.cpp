@@ -116,3 +116,41 @@ TEST_F(StatisticsTest, TheBackButtonKeepsItsLookOffItAndLeavesOnlyOnARelease) {
     EXPECT_EQ(running(), nullptr) << "Home after 0.3 s";
     EXPECT_EQ(Manager::getCurrentRunningScene(), ZRSceneHome);
 }
+
+TEST_F(StatisticsTest, TheCoachSwitchTurnsTheStoredCoachOnAndOffOnARelease) {
+    Statistics* screen = open();
+    ASSERT_NE(screen, nullptr);
+    step(18);
+    eng::Button* sw = screen->coachSwitch;
+    ASSERT_NE(sw, nullptr);
+    eng::Node* knob = sw->getChildByName("knob");
+    const eng::Vec2 at = sw->getWorldBoundingBox().center();
+    auto look = [&] { return sw->debugFrame().value_or("") + " @" + std::to_string(int(knob->getPositionX())); };
+    EXPECT_EQ(look(), "coach_switch_off.png @20") << "a fresh profile: off";
+
+    events().dispatchTouchBegan(0, at);
+    events().dispatchTouchEnded(0, {640, 360});
+    step(12);
+    EXPECT_FALSE(Manager::getIsOpenCoach()) << "released off the switch: nothing changes";
+    EXPECT_EQ(look(), "coach_switch_off.png @20");
+
+    events().dispatchTouchBegan(0, at);
+    events().dispatchTouchEnded(0, at);
+    EXPECT_TRUE(Manager::getIsOpenCoach());
+    step(12);
+    EXPECT_EQ(look(), "coach_switch_on.png @64") << "the knob has slid to the right";
+
+    // Built again over the stored value, the switch starts on; a second release turns it off.
+    screen = open();
+    ASSERT_NE(screen, nullptr);
+    step(18);
+    sw = screen->coachSwitch;
+    knob = sw->getChildByName("knob");
+    EXPECT_EQ(look(), "coach_switch_on.png @64");
+    events().dispatchTouchBegan(0, sw->getWorldBoundingBox().center());
+    events().dispatchTouchEnded(0, sw->getWorldBoundingBox().center());
+    step(12);
+    EXPECT_FALSE(Manager::getIsOpenCoach());
+    EXPECT_EQ(look(), "coach_switch_off.png @20");
+    EXPECT_EQ(running(), screen) << "the switch never leaves the screen";
+}

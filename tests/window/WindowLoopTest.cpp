@@ -195,13 +195,14 @@ TEST_F(WindowLoopTest, TheKeyboardsKeysBecomeTheirKeyCodes) {
         {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, eng::KeyCode::Enter},
         {SDLK_SPACE, SDL_SCANCODE_SPACE, eng::KeyCode::Space},
         {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, eng::KeyCode::Back},
+        {SDLK_F1, SDL_SCANCODE_F1, eng::KeyCode::F1},
     };
     for (const Case& c : cases) {
         key(SDL_KEYDOWN, c.sym, false, KMOD_NONE, c.scancode);
         key(SDL_KEYUP, c.sym, false, KMOD_NONE, c.scancode);
     }
     key(SDL_KEYDOWN, SDLK_TAB, false, KMOD_NONE, SDL_SCANCODE_TAB);  // no key of the game's
-    key(SDL_KEYDOWN, SDLK_F1, false, KMOD_NONE, SDL_SCANCODE_F1);
+    key(SDL_KEYDOWN, SDLK_F2, false, KMOD_NONE, SDL_SCANCODE_F2);
     loop->runOnce();
     ASSERT_EQ(app.heard.size(), 2 * std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {

@@ -11,6 +11,7 @@ cd "$(dirname "$0")/../.."
 PY=/usr/bin/python3
 export PYTHONDONTWRITEBYTECODE=1
 "$PY" tools/art/build.py
+"$PY" tools/art/coach_art.py
 "$PY" tools/art/icon.py
 "$PY" tools/sound/build.py
 "$PY" tools/art/layouts.py

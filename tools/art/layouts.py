@@ -437,11 +437,28 @@ def statistics_scene():
         image("shelter", frame("dialog_panel.png"), (W / 2, 340), size=(pw, ph), caps=(60, 60, 60, 60), children=[
             sprite("title", frame("dialog_title_statistics.png"), (pw / 2, ph - 6)),
             back_button((34, ph - 34)),
-            *stat_grid(pw / 2 - 215, pw / 2 + 215, ph - 110, 76),
-            text("footer", "Every hand you play counts, split hands twice.", (pw / 2, 42), 20, CREAM,
-                 opacity=170),
+            *stat_grid(pw / 2 - 215, pw / 2 + 215, ph - 110, 72),
+            # The bottom line: the note under the left column, the coach's switch under the right.
+            text("footer", "Every hand you play counts, split hands twice.", (pw / 2 - 215, 58), 18, CREAM,
+                 opacity=170, wrapWidth=320, hAlign="center"),
+            coach_row((pw / 2 + 215, 58)),
         ]),
     ])
+
+
+SWITCH_W, SWITCH_H = 84, 40  # coach_switch_on.png / _off.png (tools/art/coach_art.py)
+
+
+def coach_row(pos):
+    """A row like a statistic's, holding the coach's switch where the value would be. The switch is a
+    button whose face is the track; the screen moves its knob and swaps the track for on and off."""
+    return image("coachRow", frame("dialog_stat_row.png"), pos, size=(STAT_ROW_W, 56), caps=(56, 14, 280, 28),
+                 children=[
+                     sprite("icon", file_("coach_icon.png"), (28, 28)),
+                     text("caption", "Strategy Coach", (60, 28), 21, CREAM, anchor=[0, 0.5]),
+                     button("coachSwitch", file_("coach_switch_off.png"), (STAT_ROW_W - 16 - SWITCH_W / 2, 28),
+                            children=[sprite("knob", file_("coach_switch_knob.png"), (20, 19))]),
+                 ])
 
 
 # Help pages: a heading, a picture and a paragraph each; pages 1 and 2 carry the animated pieces.
@@ -518,9 +535,10 @@ HELP_TEXTS = {
 HELP_KEYS = [
     [("1 - 6", "bet a chip"), ("Backspace", "take it back"), ("A", "bet again"), ("Enter, Space", "deal")],
     [("H", "hit"), ("S", "stand"), ("D", "double"), ("P", "split")],
-    [("R", "surrender"), ("Y / N", "insurance"), ("Esc", "back, quit"), ("Enter", "close a dialog")],
+    [("R", "surrender"), ("Y / N", "insurance"), ("F1", "coach on/off"), ("Esc", "back, quit"),
+     ("Enter", "close a dialog")],
 ]
-KEYS_TOP, KEYS_STEP, KEYS_SIZE = 124, 23, 18
+KEYS_TOP, KEYS_STEP, KEYS_SIZE = 130, 21, 18
 
 
 def key_table(columns, top, step, size):

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/app/Application.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -65,6 +66,8 @@ std::optional<KeyCode> keyFor(const SDL_Keysym& key) {
             return KeyCode::Enter;
         case SDLK_SPACE:
             return KeyCode::Space;
+        case SDLK_F1:
+            return KeyCode::F1;
         default:
             return key.scancode == SDL_SCANCODE_0 ? std::optional<KeyCode>(KeyCode::Digit0) : std::nullopt;
     }
@@ -102,6 +105,7 @@ SdlApp::SdlApp(Application& app, FrameHook hook) : app_(app), hook_(std::move(ho
 SdlApp::~SdlApp() {
     Director* director = Director::getInstanceIfAlive();
     if (director && window_ && director->getView() == window_.get()) director->setView(nullptr);
+    if (renderer_) TextureCache::getInstance().setLoadedHook({});
     renderer_.reset();
     if (window_) window_->close();
     window_ = nullptr;
@@ -136,6 +140,8 @@ SdlApp::OpenResult SdlApp::open() {
     if (!renderer_) return OpenResult::Failed;
     SDL_RendererInfo info;
     vsync_ = SDL_GetRendererInfo(renderer_->sdlRenderer(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    // Pictures go up to the window's renderer as they load, and their CPU copies go with that.
+    TextureCache::getInstance().setLoadedHook([r = renderer_.get()](Texture2D* t) { r->prepare(t); });
     ENG_LOGI("window", "%dx%d window, %s renderer%s", int(window_->getFrameSize().width),
              int(window_->getFrameSize().height), renderer_->driverName().c_str(), vsync_ ? " with vsync" : "");
     Director::getInstance()->setView(window_.get());

@@ -33,6 +33,9 @@ public:
     SDL_Texture* sdl = nullptr;
     uint64_t sdlRevision = 0;  // 0: never uploaded; a failed upload keeps sdl null for its revision
     pixels::PremultipliedImage cpu;
+    // The texture's pixels while bands are still to convert: kept here, so a texture whose own
+    // copy was released is decoded again once for this renderer, not once a band.
+    std::shared_ptr<const Image> source;
     uint64_t cpuRevision = 0;
     std::vector<bool> cpuBands;  // which bands of kBandRows rows are converted
     static constexpr int kBandRows = 64;
@@ -226,7 +229,8 @@ SDL_Texture* SdlRenderer::upload(Texture2D* texture) {
     Handle* h = handleFor(texture);
     const uint64_t revision = texture->getRevision();
     if (h->sdlRevision == revision) return h->sdl;
-    const Image& image = texture->getImage();
+    const std::shared_ptr<const Image> pixels = texture->pixels();
+    const Image& image = *pixels;
     // The software kinds keep textures in ARGB8888, the target's format, which their blitters are
     // fastest on; the accelerated ones take the RGBA bytes as they are.
     const bool software = kind_ != Kind::Accelerated;
@@ -267,19 +271,30 @@ SDL_Texture* SdlRenderer::upload(Texture2D* texture) {
     SDL_SetTextureBlendMode(h->sdl, SDL_BLENDMODE_BLEND);
     // Smooth scaling costs the software blitters a slow path; they draw nearest.
     SDL_SetTextureScaleMode(h->sdl, software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    // The GPU holds the picture now: a texture that can decode its pixels again drops its CPU copy.
+    // The software kinds keep it, since their compositor reads it band by band.
+    if (!software) texture->releaseCpuPixels();
     return h->sdl;
+}
+
+void SdlRenderer::prepare(Texture2D* texture) {
+    if (texture && kind_ == Kind::Accelerated) upload(texture);
 }
 
 // Converted by bands of rows, as quads need them: a sheet of a hundred pictures of which a screen
 // draws three costs three bands, not the whole sheet.
 const pixels::PremultipliedImage* SdlRenderer::cpuPixels(Texture2D* texture, int firstRow, int rows) {
     Handle* h = handleFor(texture);
-    const Image& image = texture->getImage();
+    const int width = texture->getPixelsWide(), height = texture->getPixelsHigh();
     const int band = Handle::kBandRows;
-    auto convert = [&](const pixels::PixelRect& part) { pixels::premultiply(image, part, h->cpu); };
+    auto convert = [&](const pixels::PixelRect& part) {
+        if (!h->source) h->source = texture->pixels();
+        pixels::premultiply(*h->source, part, h->cpu);
+    };
     if (h->cpuRevision != texture->getRevision()) {
+        h->source.reset();  // the pixels changed: what this renderer held is stale
         std::optional<Rect> changed;
-        if (h->cpuRevision != 0 && h->cpu.width == image.width && h->cpu.height == image.height)
+        if (h->cpuRevision != 0 && h->cpu.width == width && h->cpu.height == height)
             changed = texture->changedSince(h->cpuRevision);
         if (changed) {
             // Bands already converted take the changed rectangle now; the others wait for a draw.
@@ -290,20 +305,22 @@ const pixels::PremultipliedImage* SdlRenderer::cpuPixels(Texture2D* texture, int
                 if (h->cpuBands[size_t(b)]) convert({x, top, w, bottom - top});
             }
         } else {
-            h->cpu.width = image.width;
-            h->cpu.height = image.height;
-            h->cpu.words.resize(size_t(image.width) * size_t(image.height));
-            h->cpuBands.assign(size_t((image.height + band - 1) / band), false);
+            h->cpu.width = width;
+            h->cpu.height = height;
+            h->cpu.words.resize(size_t(width) * size_t(height));
+            h->cpuBands.assign(size_t((height + band - 1) / band), false);
         }
         h->cpuRevision = texture->getRevision();
     }
-    const int last = std::min(image.height, firstRow + rows);
+    const int last = std::min(height, firstRow + rows);
     for (int b = std::max(0, firstRow) / band; b * band < last; ++b) {
         if (h->cpuBands[size_t(b)]) continue;
-        convert({0, b * band, image.width, std::min(band, image.height - b * band)});
+        convert({0, b * band, width, std::min(band, height - b * band)});
         h->cpuBands[size_t(b)] = true;
     }
     h->cpu.opaque = texture->isOpaque();
+    // Every band converted: the premultiplied copy is all this renderer reads from now on.
+    if (h->source && std::all_of(h->cpuBands.begin(), h->cpuBands.end(), [](bool b) { return b; })) h->source.reset();
     return &h->cpu;
 }
 

@@ -66,6 +66,9 @@ public:
     std::optional<Image> readPixels() const;
     /// Writes the output as a PNG; false on failure (logged).
     bool savePng(const std::string& path) const;
+    /// Uploads `texture` now when this renderer keeps its own copy (the accelerated kind), so its
+    /// first draw uploads nothing and its CPU copy can go at once; the other kinds do nothing.
+    void prepare(Texture2D* texture);
     /// Textures currently uploaded to this renderer.
     size_t uploadedTextures() const { return uploaded_.size(); }
 
