@@ -35,6 +35,7 @@ bool ProgressTimer::init(Sprite* sprite) {
 void ProgressTimer::setSprite(Sprite* sprite) {
     markContentChanged();
     sprite_ = sprite;
+    adoptPart(sprite);  // a new frame or tint of the sprite changes the bar
     if (sprite) setContentSize(sprite->getContentSize());
 }
 

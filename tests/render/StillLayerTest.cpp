@@ -8,6 +8,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
 #include "support/RenderFixture.h"
 
 using namespace eng;
@@ -90,6 +91,9 @@ protected:
         caption->setPosition(150, 60);
         caption->setColor({255, 230, 120});
         layer->addChild(caption);
+        note = Text::create("Stand", kFont, 22);  // a widget drawing a label of its own, not a child
+        note->setPosition(600, 500);
+        layer->addChild(note);
 
         Node* clip = Node::create();
         clip->setContentSize({120, 80});
@@ -113,6 +117,7 @@ protected:
     Node* layer = nullptr;
     Sprite* glass = nullptr;
     Label* caption = nullptr;
+    Text* note = nullptr;
 };
 
 TEST_F(StillLayerTest, ShowsTheSamePixelsAsDrawingDirectlyAtEveryScale) {
