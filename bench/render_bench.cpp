@@ -1,9 +1,11 @@
-// Drawing cost of a table-like scene (full-screen background, 10 turned cards, 80 chips, 60 widgets
-// and labels) against the bare background alone, on every renderer this machine offers: SDL's
-// software renderer offscreen always (with the CPU compositor, and without it for comparison), the
-// accelerated one when a display is present (DISPLAY). The table is also drawn "dealing": every card
-// turns a little and a counter label changes text every frame, so nothing is the same two frames
-// running. Placeholder pictures are generated here so the figures do not depend on the game's art.
+// Drawing cost of the real table (Game::createScene from the game's own layouts and art: the felt
+// with its tray, bet spot and shoe, the chip rack, the panel's bar and play buttons) against the
+// bare felt picture alone, on every renderer this machine offers: SDL's software renderer offscreen
+// always (with the CPU compositor, and without it for comparison), the accelerated one when a
+// display is present (DISPLAY). Each table case runs with the still layers on and off: the table
+// waiting for a bet (nothing changes between frames), the table dealing (ten cards on the felt turn
+// a little every frame; they are outside the layers), and the money rolling (the cards turning and
+// the panel's money changing every frame, so its bar's picture is made again each frame).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,122 +18,66 @@
 #include <string>
 #include <thread>
 
+#include "app/Manager.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/backend/headless/SilentAudioBackend.h"
 #include "engine/backend/sdl/SdlRenderer.h"
-#include "engine/render/Label.h"
-#include "engine/render/Scale9Sprite.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "table/Card.h"
+#include "table/FunctionLayer.h"
+#include "table/Game.h"
 
 using namespace eng;
 
 namespace {
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+void step() { Director::getInstance()->mainLoop(1.0f / 60); }
 
-Image gradient(int w, int h) {
-    Image img = Image::blank(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = img.pixel(x, y);
-            p[0] = uint8_t(20 + x * 40 / w), p[1] = uint8_t(90 + y * 60 / h), p[2] = 40, p[3] = 255;
-        }
-    return img;
-}
-
-// One 512 x 512 sheet: a card (120 x 170, opaque with round-ish transparent corners) and a chip
-// (64 x 64 disc with soft edges), like the game's material sheet.
-Image tableSheet() {
-    Image img = Image::blank(512, 512);
-    for (int y = 0; y < 170; ++y)
-        for (int x = 0; x < 120; ++x) {
-            uint8_t* p = img.pixel(x, y);
-            bool corner = (x < 4 || x >= 116) && (y < 4 || y >= 166);
-            p[0] = 245, p[1] = 245, p[2] = 240, p[3] = corner ? 0 : 255;
-        }
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            float d = std::hypot(float(x) - 31.5f, float(y) - 31.5f);
-            uint8_t* p = img.pixel(200 + x, y);
-            p[0] = 200, p[1] = 30, p[2] = 30, p[3] = uint8_t(std::clamp(32 - d, 0.0f, 1.0f) * 255);
-        }
-    return img;
-}
-
-// A 60 x 60 rounded button picture for nine-slicing.
-Image buttonImage() {
-    Image img = Image::blank(60, 60);
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 60; ++x) {
-            uint8_t* p = img.pixel(x, y);
-            p[0] = 30, p[1] = 60, p[2] = 160, p[3] = 230;
-        }
-    return img;
-}
-
-struct Table {
-    RefPtr<Scene> scene;
-    std::vector<RefPtr<Sprite>> cards;
-    RefPtr<Label> counter;
+struct Scenes {
+    RefPtr<Scene> bare;   // the felt picture alone
+    RefPtr<Scene> table;  // the running table
+    Game* game = nullptr;
+    bool dealt = false;
 };
 
-struct TableScene {
-    RefPtr<Scene> bare;
-    Table table;
-    Table dealing;  // a second copy that changes every frame
-};
-
-Table buildTable(Texture2D* bg, Texture2D* sheet, Texture2D* button);
-
-TableScene buildScenes() {
-    TableScene s;
-    RefPtr<Texture2D> bg = Texture2D::createWithImage(gradient(1280, 720), "bench:bg");
-    RefPtr<Texture2D> sheet = Texture2D::createWithImage(tableSheet(), "bench:sheet");
-    RefPtr<Texture2D> button = Texture2D::createWithImage(buttonImage(), "bench:button");
-    s.bare = Scene::create();
-    Sprite* b = Sprite::createWithTexture(bg);
-    b->setAnchorPoint({0, 0});
-    s.bare->addChild(b);
-    s.table = buildTable(bg, sheet, button);
-    s.dealing = buildTable(bg, sheet, button);
+Scenes& scenes() {
+    static Scenes s = [] {
+        Scenes made;
+        for (const char* p : {"res", "res/armature", "res/csb", "res/fonts", "res/plist", "res/texture", "res/music"})
+            FileUtils::getInstance().addSearchPath(std::string(BLACKJACK_SOURCE_DIR) + "/" + p);
+        for (const char* sheet : {"dialog_material", "function_material", "game_material"})
+            SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(sheet) + ".plist");
+        SilentAudioBackend::install();
+        random::seed(1);
+        Manager::setPlayerMoney(25000);
+        made.table = Game::createScene();
+        made.game = static_cast<Game*>(made.table->getChildByName("game"));
+        Director::getInstance()->runWithScene(made.table.get());
+        for (int i = 0; i < 60; ++i) step();  // the rack has fanned out: the table waits for a bet
+        made.bare = Scene::create();
+        if (Sprite* felt = Sprite::create("bg_table.png")) {
+            felt->setAnchorPoint({0, 0});
+            made.bare->addChild(felt);
+        }
+        return made;
+    }();
     return s;
 }
 
-Table buildTable(Texture2D* bg, Texture2D* sheet, Texture2D* button) {
-    RefPtr<SpriteFrame> card = SpriteFrame::create(sheet, {0, 0, 120, 170}, false, {}, {120, 170});
-    RefPtr<SpriteFrame> chip = SpriteFrame::create(sheet, {200, 0, 64, 64}, false, {}, {64, 64});
-    Table t;
-    t.scene = Scene::create();
-    Sprite* background = Sprite::createWithTexture(bg);
-    background->setAnchorPoint({0, 0});
-    t.scene->addChild(background);
-    Node* game = Node::create();
-    t.scene->addChild(game);
-    for (int i = 0; i < 80; ++i) {  // chips under the cards, as on the table
-        Sprite* c = Sprite::createWithSpriteFrame(chip);
-        c->setPosition(200 + float(i % 20) * 45, 150 + float(i / 20) * 12);
-        game->addChild(c, 1);
-    }
-    for (int i = 0; i < 10; ++i) {
-        Sprite* c = Sprite::createWithSpriteFrame(card);
-        c->setPosition(300 + float(i) * 70, 420);
-        c->setRotation(float(i * 7 - 30));
-        game->addChild(c, 2);
-        t.cards.push_back(c);
-    }
-    Node* panel = Node::create();
-    t.scene->addChild(panel, 1);
-    for (int i = 0; i < 30; ++i) {  // 30 buttons with a caption each: 60 widgets and labels
-        Scale9Sprite* b = Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(button), {20, 20, 20, 20});
-        b->setContentSize({150, 56});
-        b->setPosition(90 + float(i % 10) * 122, 40 + float(i / 10) * 240);
-        panel->addChild(b);
-        Label* l = Label::createWithTTF("$" + std::to_string((i + 1) * 500), kFont, 24);
-        b->addChild(l);
-        l->setPosition(75, 28);
-        if (i == 0) t.counter = l;
-    }
-    return t;
+// Ten cards on the felt, dealt and landed (the dealing cases; run after every waiting case).
+void dealCards(Scenes& s) {
+    if (s.dealt || !s.game) return;
+    s.dealt = true;
+    for (int i = 0; i < 5; ++i) s.game->deal(s.game->playerCards, true, {640, 150}, false);
+    for (int i = 0; i < 5; ++i) s.game->deal(s.game->computerCards, true, {640, 470}, false);
+    for (int i = 0; i < 90; ++i) step();
 }
 
 struct Target {
@@ -149,35 +95,37 @@ std::map<std::string, double>& seconds() {
     return m;
 }
 
-TableScene& scenes() {
-    static TableScene s = buildScenes();
-    return s;
-}
-
-// `change` (may be null) runs before every frame.
-void drawFrames(benchmark::State& state, SdlRenderer* r, Scene* scene, Table* change) {
+// `dealing`: before every frame the cards turn 0.7 degrees; `rolling`: the panel's money changes too.
+void drawFrames(benchmark::State& state, SdlRenderer* r, Scene* scene, bool layers, bool dealing, bool rolling) {
     const Size design{1280, 720};
     const Viewport vp = computeShowAll(r->outputSize(), design);
-    int count = 0;
+    r->setStillLayersEnabled(layers);
+    Scenes& s = scenes();
+    long count = 0;
     auto frame = [&] {
-        if (change) {
-            for (auto& c : change->cards) c->setRotation(c->getRotation() + 0.7f);
-            change->counter->setString("$" + std::to_string(++count));
+        if (dealing) {
+            for (Game::CardList* hand : {&s.game->playerCards, &s.game->computerCards})
+                for (auto& c : *hand) c->setRotation(c->getRotation() + 0.7f);
+            Text* money = rolling ? s.game->functionLayer->moneyText : nullptr;
+            if (money) money->setString("$" + std::to_string(25000 + ++count));
         }
         r->beginFrame(vp, design);
         scene->visit(*r, AffineTransform::identity(), DrawState{});
         r->endFrame();
     };
-    frame();  // uploads and label textures out of the timing
+    frame();  // uploads, label textures and the layers' first pictures out of the timing
+    frame();
     for (auto _ : state) frame();
     state.counters["draw_calls"] = r->stats().drawCalls;
-    state.counters["triangles"] = r->stats().triangles;
+    state.counters["layers_shown"] = r->stats().stillLayersShown;
+    state.counters["layers_made"] = r->stats().stillLayersRendered;
     if (r->isSoftwareCompositing()) {
         // How the offscreen renderer's quads went out in the last frame.
         state.counters["direct"] = r->compositingStats().directQuads;
         state.counters["cached"] = r->compositingStats().cachedQuads;
         state.counters["sdl_tris"] = r->compositingStats().sdlTriangles;
     }
+    r->setStillLayersEnabled(true);
 }
 
 }  // namespace
@@ -191,16 +139,32 @@ int main(int argc, char** argv) {
         if (acc && acc->kind() == SdlRenderer::Kind::Accelerated)
             targets().push_back({"accelerated(" + acc->driverName() + ")", std::move(acc)});
     }
-    for (Target& t : targets()) {
-        SdlRenderer* r = t.renderer.get();
-        if (!r) continue;
-        for (const std::string which : {"bare_background", "table_scene", "table_dealing"}) {
-            std::string name = "BM_Draw/" + t.name + "/" + which;
-            benchmark::RegisterBenchmark(name.c_str(), [r, which](benchmark::State& st) {
-                TableScene& s = scenes();
-                if (which == "bare_background") drawFrames(st, r, s.bare.get(), nullptr);
-                if (which == "table_scene") drawFrames(st, r, s.table.scene.get(), nullptr);
-                if (which == "table_dealing") drawFrames(st, r, s.dealing.scene.get(), &s.dealing);
+    eng::log::setSink([](eng::LogLevel level, const std::string& line) {
+        if (level >= eng::LogLevel::Error) std::fprintf(stderr, "%s\n", line.c_str());
+    });
+    // Every waiting case first: the dealing cases deal the cards for good.
+    for (const char* which : {"bare_background", "table_still_layers", "table_still_direct", "table_dealing_layers",
+                              "table_dealing_direct", "money_rolling_layers", "money_rolling_direct"}) {
+        for (Target& t : targets()) {
+            SdlRenderer* r = t.renderer.get();
+            if (!r) continue;
+            const std::string what = which;
+            std::string name = "BM_Draw/" + t.name + "/" + what;
+            benchmark::RegisterBenchmark(name.c_str(), [r, what](benchmark::State& st) {
+                Scenes& s = scenes();
+                if (!s.game) {
+                    st.SkipWithError("the table could not be built (res/ missing?)");
+                    return;
+                }
+                const bool layers = what.find("layers") != std::string::npos;
+                if (what == "bare_background") {
+                    drawFrames(st, r, s.bare.get(), true, false, false);
+                } else if (what.rfind("table_still", 0) == 0) {
+                    drawFrames(st, r, s.table.get(), layers, false, false);
+                } else {
+                    dealCards(s);
+                    drawFrames(st, r, s.table.get(), layers, true, what.rfind("money", 0) == 0);
+                }
             })->Unit(benchmark::kMicrosecond);
         }
     }
@@ -230,19 +194,28 @@ int main(int argc, char** argv) {
     std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
     std::printf(
-        "\n| renderer | bare background (us/frame) | table scene (us/frame) | ratio | draw calls (bare / table) "
-        "| table dealing (us/frame) |\n");
-    std::printf("|---|---|---|---|---|---|\n");
+        "\n| renderer | bare felt (us/frame) | still table, layers (us/frame) | ratio | still table, direct "
+        "(us/frame) | ratio | draw calls (bare / layers / direct) | dealing, layers | dealing, direct | money rolling, "
+        "layers | money rolling, direct |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const Target& t : targets()) {
         const std::string prefix = "BM_Draw/" + t.name + "/";
-        const std::string bare = prefix + "bare_background", table = prefix + "table_scene",
-                          dealing = prefix + "table_dealing";
-        if (!seconds().count(bare) || !seconds().count(table)) continue;
-        std::printf("| %s | %.1f | %.1f | %.2f | %.0f / %.0f | %.1f |\n", t.name.c_str(), seconds()[bare],
-                    seconds()[table], seconds()[table] / seconds()[bare], reporter.calls[bare], reporter.calls[table],
-                    seconds().count(dealing) ? seconds()[dealing] : 0.0);
+        auto us = [&](const char* which) {
+            const std::string name = prefix + which;
+            return seconds().count(name) ? seconds()[name] : 0.0;
+        };
+        auto calls = [&](const char* which) { return reporter.calls[prefix + which]; };
+        const double bare = us("bare_background");
+        if (bare <= 0) continue;
+        std::printf("| %s | %.1f | %.1f | %.2f | %.1f | %.2f | %.0f / %.0f / %.0f | %.1f | %.1f | %.1f | %.1f |\n",
+                    t.name.c_str(), bare, us("table_still_layers"), us("table_still_layers") / bare,
+                    us("table_still_direct"), us("table_still_direct") / bare, calls("bare_background"),
+                    calls("table_still_layers"), calls("table_still_direct"), us("table_dealing_layers"),
+                    us("table_dealing_direct"), us("money_rolling_layers"), us("money_rolling_direct"));
     }
-    std::printf("\n%s, nproc %u, 1280 x 720, goal: table <= 1.5 x bare\n", date, std::thread::hardware_concurrency());
+    std::printf("\n%s, nproc %u, 1280 x 720, goals: still table <= 1.2 x bare accelerated, <= 1.5 x bare software\n",
+                date, std::thread::hardware_concurrency());
+    Director::getInstance()->reset();
     targets().clear();
     benchmark::Shutdown();
     return 0;

@@ -71,6 +71,12 @@ bool Help::init() {
     backButton = dynamic_cast<eng::Button*>(child(bg, "backButton"));
     dotNode = child(bg, "dotNode");
     pageView = dynamic_cast<eng::PageView*>(child(bg, "pageView"));
+    // The backdrop, title and back button are one picture; the pages (animated, scrolled) and the
+    // dots after them are drawn over it.
+    if (bg && pageView) {
+        bg->setStillLayer(true);
+        pageView->setOutsideStillLayer(true);
+    }
     if (backButton)
         backButton->addTouchEventListener(
             [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonTouch(sender, type); });

@@ -114,6 +114,8 @@ bool Shop::init() {
 void Shop::findWidgets() {
     bg = child(root, "bg");
     eng::Node* topBar = child(bg, "topBar");
+    // Title, money and close button: still but for the money (the light beside turns for ever).
+    if (topBar) topBar->setStillLayer(true);
     closeButton = childAs<eng::Button>(topBar, "closeButton");
     moneyBar = childAs<eng::Widget>(topBar, "moneyBar");
     moneyText = childAs<eng::Text>(moneyBar, "numText");

@@ -46,6 +46,8 @@ bool Statistics::init() {
     }
     addChild(root);
     shelter_ = root->getChildByName("shelter");
+    // The figures are written once: after the entrance fade the panel is one still picture.
+    if (shelter_) shelter_->setStillLayer(true);
     backButton = shelter_ ? shelter_->getChildByName<eng::Button>("backButton") : nullptr;
     if (!backButton) {
         // Without its button the screen would have no way out (it takes no back key).

@@ -57,6 +57,9 @@ bool FunctionLayer::init() {
     }
     addChild(rootNode);
     eng::Node* topBar = lookUp(rootNode, "topBar");
+    // The bar and the row of play buttons change with the money, the level and the phase, and are
+    // still in between: each is one picture, made again when something in it changes.
+    if (topBar) topBar->setStillLayer(true);
     homeButton = lookUpAs<eng::Button>(topBar, "homeButton");
     shopButton = lookUpAs<eng::Button>(topBar, "shopButton");
     soundButton = lookUpAs<eng::Button>(topBar, "soundButton");
@@ -64,6 +67,7 @@ bool FunctionLayer::init() {
     moneyText = lookUpAs<eng::Text>(moneyBar, "numText");
     levelText = lookUpAs<eng::Text>(topBar, "levelText");
     gameButtonNode = lookUp(rootNode, "gameButtonNode");
+    if (gameButtonNode) gameButtonNode->setStillLayer(true);
     for (int i = 0; i < kFunctionButtonCount; ++i) buttons_[i] = lookUpAs<eng::Button>(gameButtonNode, kButtonNames[i]);
     buyInsuranceNode = lookUp(rootNode, "buyInsuranceNode");
     yesButton = lookUpAs<eng::Button>(buyInsuranceNode, "yesButton");

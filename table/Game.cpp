@@ -61,6 +61,12 @@ bool Game::init() {
         splitNode = child(gameNode, "splitNode");
         showHand = child(gameNode, "showHand");
         getAllChips = child(gameNode, "getAllChips");
+        // The felt and its tray, bet spot and shoe stay put all game: one picture. What is dealt
+        // on it lives in gameNode, drawn over the picture.
+        if (bg && gameNode) {
+            bg->setStillLayer(true);
+            gameNode->setOutsideStillLayer(true);
+        }
     } else {
         ENG_LOGE("table", "the table layout is missing; the table deals on an empty screen");
     }
@@ -100,6 +106,8 @@ bool Game::init() {
     shoePos = {1210, 440};
 
     chipNode->setLocalZOrder(1);
+    // The rack and its chips wait still between bets (a bet moves a chip out: one new picture).
+    chipNode->setStillLayer(true);
     for (eng::Node* n : {playerPokerCountNode, static_cast<eng::Node*>(computerPokerCountSlot), splitNode})
         if (n) n->setLocalZOrder(3);
     getAllChips->setLocalZOrder(4);

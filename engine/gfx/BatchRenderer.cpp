@@ -91,6 +91,17 @@ void BatchRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, in
         transformed_[size_t(i)] = v;
     }
     const Rect box{x0, y0, x1 - x0, y1 - y0};
+    if (recordingBounds_) {
+        const Rect drawn = intersect(box, currentClip());
+        if (!recordedAny_) {
+            recorded_ = drawn;
+            recordedAny_ = true;
+        } else {
+            const float rx0 = std::min(recorded_.minX(), drawn.minX()), ry0 = std::min(recorded_.minY(), drawn.minY());
+            recorded_ = {rx0, ry0, std::max(recorded_.maxX(), drawn.maxX()) - rx0,
+                         std::max(recorded_.maxY(), drawn.maxY()) - ry0};
+        }
+    }
 
     int k = batchToJoin(texture, solid, box);
     if (k >= 0 && k != int(queued_) - 1) current_.reorderedDraws += 1;

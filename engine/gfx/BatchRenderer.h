@@ -19,7 +19,9 @@ struct RenderStats {
     int triangles = 0;
     int vertices = 0;
     int clipChanges = 0;
-    int reorderedDraws = 0;  // draws that joined an earlier batch, past others that do not overlap them
+    int reorderedDraws = 0;       // draws that joined an earlier batch, past others that do not overlap them
+    int stillLayersShown = 0;     // still layers drawn from their pictures (one draw call each)
+    int stillLayersRendered = 0;  // still layers whose subtree was drawn into their picture this frame
 };
 
 class BatchRenderer : public Renderer {
@@ -51,6 +53,29 @@ public:
     const AffineTransform& designToPixels() const { return toPixels_; }
 
 protected:
+    /// The innermost clip in target pixels (the design area when none is pushed).
+    const Rect& clipRect() const { return currentClip(); }
+    /// Applies the innermost clip again (after the back end switched its target).
+    void reapplyClip() { applyClip(currentClip()); }
+    /// From now on, every draw's box (cut to its clip) joins recordedBounds().
+    void startRecordingBounds() {
+        recordingBounds_ = true;
+        recorded_ = {};
+        recordedAny_ = false;
+    }
+    /// Stops recording; the box around what was drawn since the start, or empty.
+    std::optional<Rect> stopRecordingBounds() {
+        recordingBounds_ = false;
+        return recordedAny_ ? std::optional<Rect>(recorded_) : std::nullopt;
+    }
+    /// Counts a still layer drawn from its picture (`rendered`: after drawing it anew).
+    void countStillLayer(bool rendered) {
+        current_.drawCalls += 1;
+        current_.triangles += 2;
+        current_.vertices += 4;
+        (rendered ? current_.stillLayersRendered : current_.stillLayersShown) += 1;
+    }
+
     /// Draws triangles whose positions are already in target pixels. `texture` may be null (solid).
     virtual void submit(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
                         int indexCount) = 0;
@@ -81,6 +106,9 @@ private:
     Rect viewportRect_;
     RenderStats current_;
     RenderStats last_;
+    bool recordingBounds_ = false;
+    bool recordedAny_ = false;
+    Rect recorded_;
 };
 
 }  // namespace eng

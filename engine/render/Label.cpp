@@ -147,14 +147,20 @@ void Label::setDimensions(float width, float height) {
 void Label::setHorizontalAlignment(TextHAlignment a) {
     if (a == hAlign_) return;
     hAlign_ = a;
+    markContentChanged();
     textureDirty_ = true;
 }
 
-void Label::setVerticalAlignment(TextVAlignment a) { vAlign_ = a; }
+void Label::setVerticalAlignment(TextVAlignment a) {
+    if (a == vAlign_) return;
+    vAlign_ = a;
+    markContentChanged();
+}
 
 void Label::setTextColor(const Color4B& color) {
     if (color == textColor_) return;
     textColor_ = color;
+    markContentChanged();
     // Without an outline the glyphs are rendered white and tinted while drawing.
     if (outlineWidth_ > 0) textureDirty_ = true;
 }
@@ -165,6 +171,7 @@ void Label::enableOutline(const Color4B& color, int width) {
     outlineColor_ = color;
     outlineWidth_ = width;
     textureDirty_ = true;
+    markContentChanged();
 }
 
 float Label::getLineHeight() const { return font_ ? float(font_->lineHeight()) : 0.0f; }
@@ -175,6 +182,7 @@ void Label::setContentSize(const Size& size) {
 }
 
 void Label::relayout() {
+    markContentChanged();
     textureDirty_ = true;
     lines_.clear();
     lineWidths_.clear();

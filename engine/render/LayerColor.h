@@ -15,7 +15,10 @@ public:
     const char* typeName() const override { return "LayerColor"; }
 
     /// The fill; its alpha multiplies with the node's displayed opacity.
-    void setFillColor(const Color4B& color) { fill_ = color; }
+    void setFillColor(const Color4B& color) {
+        if (color != fill_) markContentChanged();
+        fill_ = color;
+    }
     const Color4B& getFillColor() const { return fill_; }
 
     void draw(Renderer& renderer, const AffineTransform& world, const DrawState& state) override;

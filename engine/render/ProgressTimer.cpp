@@ -33,15 +33,25 @@ bool ProgressTimer::init(Sprite* sprite) {
 }
 
 void ProgressTimer::setSprite(Sprite* sprite) {
+    markContentChanged();
     sprite_ = sprite;
+    adoptPart(sprite);  // a new frame or tint of the sprite changes the bar
     if (sprite) setContentSize(sprite->getContentSize());
 }
 
-void ProgressTimer::setPercentage(float percent) { percent_ = std::clamp(percent, 0.0f, 100.0f); }
+void ProgressTimer::setPercentage(float percent) {
+    const float clamped = std::clamp(percent, 0.0f, 100.0f);
+    if (clamped != percent_) markContentChanged();
+    percent_ = clamped;
+}
 
-void ProgressTimer::setMidpoint(Vec2 m) { midpoint_ = {std::clamp(m.x, 0.0f, 1.0f), std::clamp(m.y, 0.0f, 1.0f)}; }
+void ProgressTimer::setMidpoint(Vec2 m) {
+    markContentChanged();
+    midpoint_ = {std::clamp(m.x, 0.0f, 1.0f), std::clamp(m.y, 0.0f, 1.0f)};
+}
 
 void ProgressTimer::setBarChangeRate(Vec2 r) {
+    markContentChanged();
     changeRate_ = {std::clamp(r.x, 0.0f, 1.0f), std::clamp(r.y, 0.0f, 1.0f)};
 }
 

@@ -19,7 +19,10 @@ public:
 
     void setSprite(Sprite* sprite);
     Sprite* getSprite() const { return sprite_.get(); }
-    void setType(ProgressType type) { type_ = type; }
+    void setType(ProgressType type) {
+        markContentChanged();
+        type_ = type;
+    }
     ProgressType getType() const { return type_; }
     /// 0 to 100; clamped.
     void setPercentage(float percent) override;
@@ -31,7 +34,10 @@ public:
     void setBarChangeRate(Vec2 rate);
     Vec2 getBarChangeRate() const { return changeRate_; }
     /// Radial: sweep counter-clockwise instead.
-    void setReverseDirection(bool on) { reverse_ = on; }
+    void setReverseDirection(bool on) {
+        markContentChanged();
+        reverse_ = on;
+    }
 
     /// The shown part for the bar type, normalised to the content rectangle.
     Rect barRect() const;

@@ -42,6 +42,7 @@ void RibbonTrail::onEnter() {
 }
 
 void RibbonTrail::update(float dt) {
+    if (!points_.empty()) markContentChanged();  // the laid points fade as they age
     for (Point& p : points_) p.age += dt;
     while (!points_.empty() && points_.front().age >= fade_) points_.pop_front();
     const Vec2 here = getPosition();

@@ -28,9 +28,15 @@ public:
     void reset() { points_.clear(); }
     size_t pointCount() const { return points_.size(); }
     Texture2D* getTexture() const { return texture_.get(); }
-    void setTexture(Texture2D* texture) { texture_ = texture; }
+    void setTexture(Texture2D* texture) {
+        markContentChanged();
+        texture_ = texture;
+    }
     float getStrokeWidth() const { return stroke_; }
-    void setStrokeWidth(float width) { stroke_ = width; }
+    void setStrokeWidth(float width) {
+        markContentChanged();
+        stroke_ = width;
+    }
 
     void onEnter() override;
     /// Ages the points, drops the faded ones, lays a new one where the node is now.

@@ -69,6 +69,7 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
 Size Scale9Sprite::getOriginalSize() const { return frame_ ? frame_->getOriginalSize() : Size{}; }
 
 void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (frame != frame_.get()) markContentChanged();
     frame_ = frame;
     source_ = frame ? frame->getName() : std::string();
     if (source_.empty() && frame && frame->getTexture()) source_ = frame->getTexture()->getPath();

@@ -34,14 +34,26 @@ public:
     /// The frame's untrimmed size in pixels.
     Size getOriginalSize() const;
 
-    void setCapInsets(const Rect& capInsets) { capInsets_ = capInsets; }
+    void setCapInsets(const Rect& capInsets) {
+        if (capInsets != capInsets_) markContentChanged();
+        capInsets_ = capInsets;
+    }
     const Rect& getCapInsets() const { return capInsets_; }
     /// Off: the whole picture is stretched to the content size (no slicing).
-    void setScale9Enabled(bool on) { scale9Enabled_ = on; }
+    void setScale9Enabled(bool on) {
+        if (on != scale9Enabled_) markContentChanged();
+        scale9Enabled_ = on;
+    }
     bool isScale9Enabled() const { return scale9Enabled_; }
     void setContentSize(const Size& size) override;
-    void setFlippedX(bool on) { flippedX_ = on; }
-    void setFlippedY(bool on) { flippedY_ = on; }
+    void setFlippedX(bool on) {
+        if (on != flippedX_) markContentChanged();
+        flippedX_ = on;
+    }
+    void setFlippedY(bool on) {
+        if (on != flippedY_) markContentChanged();
+        flippedY_ = on;
+    }
 
     void draw(Renderer& renderer, const AffineTransform& world, const DrawState& state) override;
     std::optional<std::string> debugFrame() const override;

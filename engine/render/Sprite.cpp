@@ -58,6 +58,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (frame != frame_.get()) markContentChanged();
     frame_ = frame;
     source_ = frame ? frame->getName() : std::string();
     if (source_.empty() && frame && frame->getTexture()) source_ = frame->getTexture()->getPath();

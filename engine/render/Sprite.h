@@ -39,8 +39,14 @@ public:
     Texture2D* getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
 
     /// Mirrors the picture inside the content rectangle (the node's transform is unchanged).
-    void setFlippedX(bool on) { flippedX_ = on; }
-    void setFlippedY(bool on) { flippedY_ = on; }
+    void setFlippedX(bool on) {
+        if (on != flippedX_) markContentChanged();
+        flippedX_ = on;
+    }
+    void setFlippedY(bool on) {
+        if (on != flippedY_) markContentChanged();
+        flippedY_ = on;
+    }
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 

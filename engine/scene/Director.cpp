@@ -32,6 +32,7 @@ void Director::swapTo(Scene* scene) {
     RefPtr<Scene> old = running_;
     running_ = scene;
     ++sceneChanges_;
+    if (scene) scene->markContentChanged();  // a new picture for the frame loop
     dispatcher_.setScene(scene);
     if (old) {
         old->onExit();
@@ -79,6 +80,8 @@ void Director::mainLoop(float dt) {
     scheduler_.update(dt);
     AutoreleasePool::instance().drain();
 }
+
+bool Director::hasVisibleChangesSince(uint64_t contentRevision) { return Node::contentRevision() != contentRevision; }
 
 void Director::drawScene(Renderer& renderer) {
     if (running_) running_->visit(renderer, AffineTransform::identity(), DrawState{});

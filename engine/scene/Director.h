@@ -69,6 +69,11 @@ public:
     /// Draws the running scene into `renderer` in design coordinates.
     void drawScene(Renderer& renderer);
     uint64_t getTotalFrames() const { return frames_; }
+    /// Whether anything visible changed since the frame loop saw `contentRevision` (a value of
+    /// Node::contentRevision() taken when it last drew): a node's look, place or children, a
+    /// scene change, or an action or timer that set any of them. False: the last frame still
+    /// shows what the scene holds, and a window need not draw it again.
+    static bool hasVisibleChangesSince(uint64_t contentRevision);
     /// dt of the frame being run.
     float getDeltaTime() const { return lastDt_; }
 

@@ -16,6 +16,8 @@ namespace eng {
 namespace {
 uint64_t g_arrival = 0;
 uint64_t g_treeRevision = 0;
+uint64_t g_contentRevision = 0;  // visible changes
+uint64_t g_layerRevisions = 0;   // still layers' revisions, each change a new one
 constexpr float kPi = 3.14159265358979323846f;
 }  // namespace
 
@@ -29,12 +31,51 @@ Node::~Node() {
         d->getActionManager().forgetTarget(this);
     }
     for (auto& c : children_) c->parent_ = nullptr;
+    for (Node* p : parts_) p->drawnBy_ = nullptr;
+    if (drawnBy_) std::erase(drawnBy_->parts_, this);
 }
 
 Node* Node::create() { return makeAutoreleased<Node>(); }
 bool Node::init() { return true; }
 
 uint64_t Node::treeRevision() { return g_treeRevision; }
+uint64_t Node::contentRevision() { return g_contentRevision; }
+
+// ---- still layers -------------------------------------------------------------------------------
+
+void Node::markContentChanged() {
+    // Every still layer on the way up (an outer one shows the inner one's pixels too), up to the
+    // first hidden node: above it nothing looks different, and neither does the frame. The walk is
+    // as long as the node is deep, never as wide as a subtree.
+    ++g_layerRevisions;
+    const Node* from = nullptr;
+    for (Node* n = this; n; from = n, n = n->parent_ ? n->parent_ : n->drawnBy_) {
+        if (n->stillLayer_ && !(from && from->outsideLayer_ && from->parent_ == n))
+            n->layerRevision_ = g_layerRevisions;
+        if (!n->visible_) return;
+    }
+    ++g_contentRevision;
+}
+
+void Node::setOutsideStillLayer(bool on) {
+    if (on == outsideLayer_) return;
+    outsideLayer_ = on;
+    if (parent_) parent_->markContentChanged();
+}
+
+void Node::adoptPart(Node* part) {
+    if (!part || part->drawnBy_ == this) return;
+    if (part->drawnBy_) std::erase(part->drawnBy_->parts_, part);
+    part->drawnBy_ = this;
+    parts_.push_back(part);
+    markContentChanged();
+}
+
+void Node::setStillLayer(bool on) {
+    if (on == stillLayer_) return;
+    stillLayer_ = on;
+    markContentChanged();  // a fresh revision: no picture made for an earlier layer here matches it
+}
 
 // ---- tree ---------------------------------------------------------------------------------------
 
@@ -65,6 +106,7 @@ void Node::insertChild(Node* child, int z) {
     children_.emplace_back(child);
     childrenSorted_ = false;
     ++g_treeRevision;
+    markContentChanged();
     if (running_) child->onEnter();
 }
 
@@ -76,6 +118,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     child->parent_ = nullptr;
     children_.erase(children_.begin() + static_cast<long>(index));
     ++g_treeRevision;
+    markContentChanged();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -96,6 +139,7 @@ void Node::removeAllChildren(bool cleanup) {
     std::vector<RefPtr<Node>> old;
     old.swap(children_);
     ++g_treeRevision;
+    if (!old.empty()) markContentChanged();
     for (auto& c : old) {
         if (c->running_) c->onExit();
         if (cleanup) c->cleanup();
@@ -175,35 +219,46 @@ void Node::setLocalZOrder(int z) {
     if (parent_) {
         parent_->childrenSorted_ = false;
         ++g_treeRevision;
+        parent_->markContentChanged();
     }
 }
 
 // ---- transform ----------------------------------------------------------------------------------
 
 void Node::setPosition(const Vec2& p) {
+    if (p == position_) return;
     position_ = p;
     transformDirty_ = true;
+    markContentChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& a) {
+    if (a == anchor_) return;
     anchor_ = a;
     transformDirty_ = true;
+    markContentChanged();
 }
 
 void Node::setContentSize(const Size& s) {
+    if (s == contentSize_) return;
     contentSize_ = s;
     transformDirty_ = true;
+    markContentChanged();
 }
 
 void Node::setScale(float sx, float sy) {
+    if (sx == scaleX_ && sy == scaleY_) return;
     scaleX_ = sx;
     scaleY_ = sy;
     transformDirty_ = true;
+    markContentChanged();
 }
 
 void Node::setRotation(float degrees) {
+    if (degrees == rotation_) return;
     rotation_ = degrees;
     transformDirty_ = true;
+    markContentChanged();
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
@@ -254,6 +309,46 @@ Rect Node::getWorldBoundingBox() const {
 }
 
 // ---- look ---------------------------------------------------------------------------------------
+
+void Node::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    // Showing or hiding is a change of what the parent shows.
+    if (parent_ || drawnBy_)
+        (parent_ ? parent_ : drawnBy_)->markContentChanged();
+    else
+        markContentChanged();
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    markContentChanged();
+}
+
+void Node::setColor(const Color3B& color) {
+    if (color == color_) return;
+    color_ = color;
+    markContentChanged();
+}
+
+void Node::setCascadeOpacityEnabled(bool on) {
+    if (on == cascadeOpacity_) return;
+    cascadeOpacity_ = on;
+    markContentChanged();
+}
+
+void Node::setCascadeColorEnabled(bool on) {
+    if (on == cascadeColor_) return;
+    cascadeColor_ = on;
+    markContentChanged();
+}
+
+void Node::setClippingEnabled(bool on) {
+    if (on == clipping_) return;
+    clipping_ = on;
+    markContentChanged();
+}
 
 bool Node::isVisibleInTree() const {
     for (const Node* n = this; n; n = n->parent_)
@@ -378,6 +473,25 @@ size_t Node::getNumberOfRunningActions() const {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, const DrawState& parentState) {
     if (!visible_) return;
+    if (stillLayer_) {
+        // The picture depends on the subtree and on what comes down from above.
+        const LayerStamp stamp{layerRevision_, parentWorld, parentState.opacity, parentState.color};
+        bool shown = renderer.drawStillLayer(this, stamp);
+        if (!shown && renderer.beginStillLayer(this, stamp)) {
+            visitContent(renderer, parentWorld, parentState, Part::Picture);
+            renderer.endStillLayer();
+            shown = true;
+        }
+        if (shown) {
+            visitContent(renderer, parentWorld, parentState, Part::OverPicture);
+            return;
+        }
+    }
+    visitContent(renderer, parentWorld, parentState, Part::All);
+}
+
+void Node::visitContent(Renderer& renderer, const AffineTransform& parentWorld, const DrawState& parentState,
+                        Part part) {
     AffineTransform world = parentWorld * getNodeToParentTransform();
     DrawState own;
     own.opacity = static_cast<uint8_t>(unsigned(opacity_) * parentState.opacity / 255);
@@ -386,13 +500,35 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, const D
                  static_cast<uint8_t>(unsigned(color_.b) * parentState.color.b / 255)};
     DrawState forChildren{cascadeOpacity_ ? own.opacity : parentState.opacity,
                           cascadeColor_ ? own.color : parentState.color};
-    if (clipping_) renderer.pushClip(world.applyToRect({0, 0, contentSize_.width, contentSize_.height}));
     sortChildren();
+    // The drawing order is the children below zero, the node itself, the rest; a still layer's
+    // picture holds it up to the first child kept outside, which starts what is drawn over it.
+    const size_t below =
+        size_t(std::find_if(children_.begin(), children_.end(), [](const RefPtr<Node>& c) { return c->localZ_ >= 0; }) -
+               children_.begin());
+    const size_t steps = children_.size() + 1;
+    size_t first = 0, last = steps;
+    if (part != Part::All) {
+        size_t split = steps;
+        for (size_t i = 0; i < children_.size(); ++i)
+            if (children_[i]->outsideLayer_) {
+                split = i < below ? i : i + 1;
+                break;
+            }
+        if (part == Part::Picture)
+            last = split;
+        else
+            first = split;
+    }
+    if (first >= last) return;
+    if (clipping_) renderer.pushClip(world.applyToRect({0, 0, contentSize_.width, contentSize_.height}));
     walkingChildren_ = true;
-    size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) children_[i]->visit(renderer, world, forChildren);
-    draw(renderer, world, own);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world, forChildren);
+    for (size_t step = first; step < last; ++step) {
+        if (step == below)
+            draw(renderer, world, own);
+        else
+            children_[step < below ? step : step - 1]->visit(renderer, world, forChildren);
+    }
     walkingChildren_ = false;
     if (clipping_) renderer.popClip();
 }

@@ -113,25 +113,25 @@ public:
 
     // ---- look -------------------------------------------------------------------------------
     bool isVisible() const { return visible_; }
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible);
     /// True when this node and all its ancestors are visible.
     bool isVisibleInTree() const;
     uint8_t getOpacity() const { return opacity_; }
-    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(uint8_t opacity);
     /// Opacity after the ancestors' opacities are multiplied in.
     uint8_t getDisplayedOpacity() const;
     const Color3B& getColor() const { return color_; }
-    virtual void setColor(const Color3B& color) { color_ = color; }
+    virtual void setColor(const Color3B& color);
     Color3B getDisplayedColor() const;
     /// Whether this node's opacity and colour multiply into its children (default on).
-    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
-    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+    void setCascadeOpacityEnabled(bool on);
+    void setCascadeColorEnabled(bool on);
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
     int getLocalZOrder() const { return localZ_; }
     void setLocalZOrder(int z);
     /// Children outside the content rectangle are not drawn (list and page views).
-    void setClippingEnabled(bool on) { clipping_ = on; }
+    void setClippingEnabled(bool on);
     bool isClippingEnabled() const { return clipping_; }
 
     // ---- lifecycle --------------------------------------------------------------------------
@@ -187,13 +187,45 @@ public:
     /// Increases each time the children or z-orders change (hit-test and draw caches use it).
     static uint64_t treeRevision();
 
+    // ---- still layers and change tracking ---------------------------------------------------
+    /// A still layer draws its subtree once into a picture of the renderer's and shows that picture,
+    /// one quad, until something inside changes (see markContentChanged); a move, fade or tint of
+    /// an ancestor re-renders it too. Meant for backgrounds and bars that stay put for many frames;
+    /// a subtree that changes every frame only pays for the extra picture. Renderers that cannot
+    /// keep pictures draw the subtree directly. A still layer inside another is drawn directly
+    /// while the outer one renders.
+    void setStillLayer(bool on);
+    bool isStillLayer() const { return stillLayer_; }
+    /// For a child of a still layer: this child, and every child drawn after it, stay out of the
+    /// picture and are drawn over it, live, each frame; their changes leave the picture alone. A
+    /// table's felt keeps its decoration in the picture and the cards and chips dealt on it out.
+    void setOutsideStillLayer(bool on);
+    bool isOutsideStillLayer() const { return outsideLayer_; }
+    /// Says this node looks different from now on: its still-layer ancestors render again and the
+    /// next frame is drawn. The node's own setters call it; a subclass whose draw() depends on a
+    /// state of its own calls it when that state changes.
+    void markContentChanged();
+    /// Changes with every markContentChanged() inside this still layer (0 when it is none).
+    uint64_t stillLayerRevision() const { return stillLayer_ ? layerRevision_ : 0; }
+    /// Increases with every visible change anywhere (markContentChanged, scene changes): a frame
+    /// loop that saw the same value when it last drew has nothing new to show.
+    static uint64_t contentRevision();
+
     Node();  // public for create(); prefer create()
 
 protected:
     void sortChildren() const;
+    /// `part` is drawn by this node's draw() without being a child (a widget's picture or caption):
+    /// its changes count as this node's own. A node is the part of one owner at a time.
+    void adoptPart(Node* part);
 
 private:
     void insertChild(Node* child, int z);
+    // Which part of the node's drawing visitContent() does: all of it, or (for a still layer) what
+    // its picture holds, or what is drawn over the picture.
+    enum class Part { All, Picture, OverPicture };
+    // Draws the node and its subtree, without looking at still layers.
+    void visitContent(Renderer& renderer, const AffineTransform& world, const DrawState& parentState, Part part);
     void detachChild(size_t index, bool cleanup);
 
     std::string name_;
@@ -220,6 +252,11 @@ private:
     int localZ_ = 0;
     bool running_ = false;
     bool walkingChildren_ = false;
+    bool stillLayer_ = false;
+    bool outsideLayer_ = false;
+    Node* drawnBy_ = nullptr;   // the owner this node is a part of
+    std::vector<Node*> parts_;  // parts adopted by this node
+    uint64_t layerRevision_ = 0;
 };
 
 }  // namespace eng

@@ -33,6 +33,7 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
 }
 
 bool Button::loadPicture(Picture& picture, const std::string& name, TextureResType type) {
+    markContentChanged();
     picture.sprite.reset();
     picture.name.clear();
     if (name.empty()) return true;
@@ -41,6 +42,7 @@ bool Button::loadPicture(Picture& picture, const std::string& name, TextureResTy
     Scale9Sprite* sprite = Scale9Sprite::createWithSpriteFrame(frame, capInsets_);
     if (!sprite) return false;
     picture.sprite = sprite;
+    adoptPart(sprite);
     picture.name = name;
     layoutPicture(picture);
     return true;
@@ -83,6 +85,7 @@ void Button::setCapInsets(const Rect& insets) {
 }
 
 void Button::setPressedZoom(float scale) {
+    markContentChanged();
     pressedZoom_ = scale;
     onPressStateChanged();
 }
@@ -129,6 +132,7 @@ Label* Button::getTitleLabel() {
                                       TextVAlignment::Center);
         title_->setAnchorPoint({0.5f, 0.5f});
         title_->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+        adoptPart(title_.get());
     }
     return title_.get();
 }

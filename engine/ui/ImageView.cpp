@@ -20,6 +20,7 @@ bool ImageView::init() {
 }
 
 bool ImageView::loadTexture(const std::string& image, TextureResType type) {
+    markContentChanged();
     sprite_.reset();
     name_.clear();
     bool ok = true;
@@ -27,6 +28,7 @@ bool ImageView::loadTexture(const std::string& image, TextureResType type) {
         SpriteFrame* frame = resolvePicture(image, type);
         if (frame) {
             sprite_ = Scale9Sprite::createWithSpriteFrame(frame, capInsets_);
+            adoptPart(sprite_.get());
             name_ = image;
         }
         ok = sprite_ != nullptr;

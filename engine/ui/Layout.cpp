@@ -18,6 +18,7 @@ bool Layout::init() {
 void Layout::setBackgroundColor(const Color3B& color) {
     backgroundColor_ = color;
     backgroundEnabled_ = true;
+    markContentChanged();
 }
 
 void Layout::draw(Renderer& renderer, const AffineTransform& world, const DrawState& state) {

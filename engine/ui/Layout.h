@@ -16,9 +16,15 @@ public:
     void setBackgroundColor(const Color3B& color);
     const Color3B& getBackgroundColor() const { return backgroundColor_; }
     /// 0..255, multiplied by the node's displayed opacity. Default 255.
-    void setBackgroundColorOpacity(uint8_t opacity) { backgroundOpacity_ = opacity; }
+    void setBackgroundColorOpacity(uint8_t opacity) {
+        if (opacity != backgroundOpacity_) markContentChanged();
+        backgroundOpacity_ = opacity;
+    }
     uint8_t getBackgroundColorOpacity() const { return backgroundOpacity_; }
-    void setBackgroundColorEnabled(bool on) { backgroundEnabled_ = on; }
+    void setBackgroundColorEnabled(bool on) {
+        if (on != backgroundEnabled_) markContentChanged();
+        backgroundEnabled_ = on;
+    }
     bool isBackgroundColorEnabled() const { return backgroundEnabled_; }
 
     void draw(Renderer& renderer, const AffineTransform& world, const DrawState& state) override;

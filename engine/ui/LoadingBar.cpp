@@ -29,17 +29,24 @@ bool LoadingBar::loadTexture(const std::string& image, TextureResType type) {
     frame_ = image.empty() ? nullptr : resolvePicture(image, type);
     name_ = frame_ ? image : std::string();
     slices_ = frame_ ? Scale9Sprite::createWithSpriteFrame(frame_.get(), capInsets_) : nullptr;
+    adoptPart(slices_.get());
+    markContentChanged();
     updateSizeFromRenderer();
     return image.empty() || frame_;
 }
 
 Size LoadingBar::getVirtualRendererSize() const { return frame_ ? frame_->getOriginalSize() : Size{}; }
 
-void LoadingBar::setPercent(float percent) { percent_ = std::clamp(percent, 0.0f, 100.0f); }
+void LoadingBar::setPercent(float percent) {
+    const float clamped = std::clamp(percent, 0.0f, 100.0f);
+    if (clamped != percent_) markContentChanged();
+    percent_ = clamped;
+}
 
 void LoadingBar::setScale9Enabled(bool enabled) {
     if (enabled == scale9_) return;
     scale9_ = enabled;
+    markContentChanged();
     fixSizeForScale9(enabled);
 }
 

@@ -23,7 +23,10 @@ public:
     const char* typeName() const override { return "LoadingBar"; }
 
     bool loadTexture(const std::string& image, TextureResType type = TextureResType::LOCAL);
-    void setDirection(Direction direction) { direction_ = direction; }
+    void setDirection(Direction direction) {
+        if (direction != direction_) markContentChanged();
+        direction_ = direction;
+    }
     Direction getDirection() const { return direction_; }
     /// 0 (empty) to 100 (full); clamped.
     void setPercent(float percent);

@@ -29,6 +29,7 @@ bool Text::init() {
     label_ = Label::createWithTTF("", getDefaultFontName(), 24);
     if (!label_) return false;
     label_->setAnchorPoint({0, 0});
+    adoptPart(label_.get());
     ignoreContentAdaptWithSize(true);
     return true;
 }

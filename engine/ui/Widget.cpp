@@ -25,18 +25,21 @@ void Widget::setEnabled(bool enabled) {
     enabled_ = enabled;
     // A press in progress stays claimed by the dispatcher; its release reports CANCELED.
     if (!enabled_) highlighted_ = false;
+    markContentChanged();
     onPressStateChanged();
 }
 
 void Widget::setBright(bool bright) {
     if (bright == bright_) return;
     bright_ = bright;
+    markContentChanged();
     onPressStateChanged();
 }
 
 void Widget::setHighlighted(bool highlighted) {
     if (highlighted == highlighted_) return;
     highlighted_ = highlighted;
+    markContentChanged();
     onPressStateChanged();
 }
 

@@ -287,6 +287,39 @@ TEST_F(WindowLoopTest, DrawsTheSceneWithBlackLetterboxBorders) {
     EXPECT_LT(at(480, 700)[0], 20) << "the bottom border is black";
 }
 
+TEST_F(WindowLoopTest, FramesThatWouldShowNothingNewAreNotDrawn) {
+    start();
+    loop->runOnce();
+    const uint64_t drawn = loop->framesDrawn();
+    for (int i = 0; i < 5; ++i) loop->runOnce();
+    EXPECT_EQ(loop->framesDrawn(), drawn) << "nothing changed";
+    EXPECT_GE(loop->framesSkipped(), 5u);
+    EXPECT_EQ(loop->framesRun(), uint64_t(loop->framesDrawn() + loop->framesSkipped()));
+
+    app.scene->getChildren().front()->setOpacity(128);
+    loop->runOnce();
+    EXPECT_EQ(loop->framesDrawn(), drawn + 1) << "a node changed";
+    loop->runOnce();
+    EXPECT_EQ(loop->framesDrawn(), drawn + 1);
+
+    for (Uint8 what : {Uint8(SDL_WINDOWEVENT_EXPOSED), Uint8(SDL_WINDOWEVENT_SIZE_CHANGED)}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = windowId();
+        e.window.event = what;
+        push(e);
+        const uint64_t before = loop->framesDrawn();
+        loop->runOnce();
+        EXPECT_EQ(loop->framesDrawn(), before + 1) << "window event " << int(what);
+    }
+    SDL_Event lost{};
+    lost.type = SDL_RENDER_TARGETS_RESET;
+    push(lost);
+    const uint64_t before = loop->framesDrawn();
+    loop->runOnce();
+    EXPECT_EQ(loop->framesDrawn(), before + 1) << "the render targets were lost";
+}
+
 TEST_F(WindowLoopTest, EachFrameGetsTheRealElapsedTimeCappedAtATenthOfASecond) {
     start();
     loop->setFixedStep(std::nullopt);

@@ -19,6 +19,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/KeyCode.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 
 namespace eng::sdl {
 namespace {
@@ -181,7 +182,12 @@ bool SdlApp::runOnce() {
     if (ended_) return false;
     frame();
     if (ended_) return false;
-    draw();
+    // A frame that would show what the window shows already is not drawn; the loop still keeps
+    // its pace, so waiting for the next change costs a sleep, not a spin.
+    if (!skipIdle_ || !drewOnce_ || needsRedraw_ || Director::hasVisibleChangesSince(drawnRevision_))
+        draw();
+    else
+        ++skipped_;
     pace(frameStart);
     return !ended_;
 }
@@ -203,7 +209,11 @@ void SdlApp::frame() {
 
 void SdlApp::draw() {
     needsRedraw_ = false;
-    if (renderer_) renderer_->renderScene(*Director::getInstance(), false);
+    if (!renderer_) return;
+    renderer_->renderScene(*Director::getInstance(), false);
+    drawnRevision_ = Node::contentRevision();
+    drewOnce_ = true;
+    ++drawn_;
 }
 
 void SdlApp::pace(uint64_t frameStart) {
@@ -319,6 +329,12 @@ void SdlApp::handleEvent(const SDL_Event& e) {
                 default:
                     break;
             }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The still layers' pictures went with the targets; the window shows nothing sound.
+            if (renderer_) renderer_->renderTargetsLost();
+            needsRedraw_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
             handleMouseButton(e, true);

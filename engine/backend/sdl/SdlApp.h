@@ -62,6 +62,13 @@ public:
     bool isInBackground() const { return background_; }
     bool hasVsync() const { return vsync_; }
     uint64_t framesRun() const { return frames_; }
+    /// Frames drawn and presented, and frames run without drawing because nothing visible changed
+    /// since the last one drawn (no node's look, place or children, no scene change; an expose,
+    /// resize or lost render target draws regardless).
+    uint64_t framesDrawn() const { return drawn_; }
+    uint64_t framesSkipped() const { return skipped_; }
+    /// On by default; off draws every frame.
+    void setIdleFrameSkipping(bool on) { skipIdle_ = on; }
     /// Tests: every frame gets `dt` instead of the clock's time, and the loop never sleeps.
     void setFixedStep(std::optional<float> dt) { fixedStep_ = dt; }
 
@@ -90,6 +97,10 @@ private:
     bool ended_ = false;
     int exitCode_ = 0;
     uint64_t frames_ = 0;
+    uint64_t drawn_ = 0, skipped_ = 0;
+    bool skipIdle_ = true;
+    bool drewOnce_ = false;
+    uint64_t drawnRevision_ = 0;  // Node::contentRevision() as the last drawn frame showed it
     uint64_t lastTick_ = 0;
     std::optional<float> fixedStep_;
 };

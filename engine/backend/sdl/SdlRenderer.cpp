@@ -142,6 +142,9 @@ SdlRenderer::~SdlRenderer() {
     // Uploads die before the renderer that owns them; the set shrinks as each handle goes.
     std::vector<Texture2D*> textures(uploaded_.begin(), uploaded_.end());
     for (Texture2D* t : textures) t->dropBackendHandle(this);
+    if (framePixels_) surface_->pixels = framePixels_;  // SDL frees its own pixels, never the stand-in
+    recording_ = nullptr;
+    layers_.clear();
     compositor_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -165,6 +168,22 @@ Size SdlRenderer::outputSize() const {
 }
 
 void SdlRenderer::beginFrame(const Viewport& viewport, Size design, Color4B border) {
+    if (recording_) {
+        // A frame that ended inside a still layer (an exception past the visit): its picture is
+        // unfinished, and the target must be the output again.
+        recording_->valid = false;
+        recording_ = nullptr;
+        stopRecordingBounds();
+        if (kind_ == Kind::Accelerated) SDL_SetRenderTarget(renderer_, nullptr);
+        if (framePixels_) {
+            SDL_RenderFlush(renderer_);
+            surface_->pixels = framePixels_;
+            framePixels_ = nullptr;
+            std::fill(layerPixels_.begin(), layerPixels_.end(), 0u);
+        }
+    }
+    ++frameNumber_;
+    dropLayers(false);
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (compositor_) {
         compositor_->beginFrame();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -79,6 +80,25 @@ public:
     /// What the CPU compositor did in the last finished frame (zeros when it is off).
     const pixels::CompositingStats& compositingStats() const { return compositing_; }
 
+    /// Still layers (Node::setStillLayer): the accelerated kind keeps each picture in a render
+    /// target texture, the offscreen kind in premultiplied words on the CPU; the software window
+    /// kind keeps none and draws the subtrees directly. On by default; off draws them directly.
+    void setStillLayersEnabled(bool on);
+    bool stillLayersEnabled() const;
+    /// The render targets' contents were lost (SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET):
+    /// every still layer renders again when next drawn.
+    void renderTargetsLost();
+    /// Pictures kept for still layers (dropped after kLayerKeepFrames frames unused).
+    size_t stillLayerCount() const { return layers_.size(); }
+    static constexpr uint64_t kLayerKeepFrames = 120;
+    /// A layer made again in this many frames running is drawn directly (no picture) from then on,
+    /// until it comes to a frame unchanged: a money counter rolling, a panel fading in.
+    static constexpr int kBusyAfterFrames = 3;
+
+    bool drawStillLayer(const void* layer, const LayerStamp& stamp) override;
+    bool beginStillLayer(const void* layer, const LayerStamp& stamp) override;
+    void endStillLayer() override;
+
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     /// Called by a texture's upload handle as it dies.
     void forgetTexture(Texture2D* texture);
@@ -95,6 +115,32 @@ private:
     SDL_Texture* upload(Texture2D* texture);
     const pixels::PremultipliedImage* cpuPixels(Texture2D* texture, int firstRow, int rows);
 
+    // A still layer's picture as this renderer keeps it (SdlStillLayers.cpp).
+    struct StillLayer {
+        LayerStamp stamp;
+        AffineTransform toPixels;  // the frame geometry it was recorded for
+        Rect clip;                 // and the clip around it
+        int outputW = 0, outputH = 0;
+        pixels::PixelRect bounds;  // where its pixels lie on the target
+        bool valid = false;
+        bool cleared = false;  // accelerated: the texture is transparent outside `bounds`
+        uint64_t lastUsed = 0;
+        uint64_t lastRecorded = 0;         // the frame it was last recorded in
+        int recordedRun = 0;               // frames running it was recorded in, less one
+        bool busy = false;                 // changing every frame: drawn directly until it holds still
+        SDL_Texture* texture = nullptr;    // accelerated: the render target
+        pixels::PremultipliedImage image;  // offscreen: the picture at `bounds`
+        StillLayer() = default;
+        StillLayer(const StillLayer&) = delete;
+        StillLayer& operator=(const StillLayer&) = delete;
+        ~StillLayer();
+    };
+    // Whether `layer`'s picture was made for this frame geometry, clip and stamp.
+    bool layerMatches(const StillLayer& layer, const LayerStamp& stamp) const;
+    void showLayer(StillLayer& layer);
+    void dropLayers(bool all);
+    pixels::PixelTarget surfaceTarget() const;
+
     Kind kind_ = Kind::Offscreen;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen only
@@ -105,6 +151,16 @@ private:
     std::vector<uint8_t> converted_;
     std::unique_ptr<sdlsw::Compositor> compositor_;
     pixels::CompositingStats compositing_;
+
+    std::unordered_map<const void*, std::unique_ptr<StillLayer>> layers_;
+    StillLayer* recording_ = nullptr;
+    bool layersOn_ = true;
+    bool layersUnsupported_ = false;  // the driver refused a render target or the blend mode
+    uint64_t frameNumber_ = 0;
+    // Offscreen: a layer records into this transparent stand-in for the surface's pixels (kept all
+    // clear between recordings), while the frame's own pixels wait under framePixels_.
+    std::vector<uint32_t> layerPixels_;
+    void* framePixels_ = nullptr;
 };
 
 }  // namespace eng

@@ -98,7 +98,9 @@ std::unique_ptr<SdlRenderer> makeTarget(Size pixels, const std::string& path, st
     if (!r) {
         ENG_LOGE("render", "screenshot %s skipped: no offscreen renderer", path.c_str());
         if (error) *error = "no offscreen renderer";
+        return r;
     }
+    r->setStillLayersEnabled(false);  // one frame: a picture kept for the next would never be used
     return r;
 }
 }  // namespace

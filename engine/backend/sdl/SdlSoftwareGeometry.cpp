@@ -469,6 +469,25 @@ bool Compositor::composeTurned(Texture2D* texture, const Vertex* quad, const pix
     return true;
 }
 
+void Compositor::composeImage(const pixels::PremultipliedImage& image, int x, int y) {
+    if (image.width <= 0 || image.height <= 0) return;
+    if (pendingClear_ && image.opaque) {
+        const pixels::PixelRect all{0, 0, target_->w, target_->h};
+        const pixels::PixelRect r = pixels::intersect(pixels::intersect(clip_, all), {x, y, image.width, image.height});
+        if (!r.empty()) {
+            pendingClear_ = false;
+            const pixels::PixelRect bands[4] = {{0, 0, all.w, r.y},
+                                                {0, r.y + r.h, all.w, all.h - r.y - r.h},
+                                                {0, r.y, r.x, r.h},
+                                                {r.x + r.w, r.y, all.w - r.x - r.w, r.h}};
+            for (const pixels::PixelRect& band : bands) pixels::set(target(), band, clearWord_);
+        }
+    }
+    settle();
+    pixels::compose(target(), clip_, x, y, image.words.data(), image.width, image.width, image.height, image.opaque);
+    ++stats_.directQuads;
+}
+
 // SDL draws the quad, moved by whole pixels, into a transparent scratch target; blending onto
 // transparent black leaves exactly the premultiplied colours composing needs. Turned pictures are
 // drawn by composeTurned instead, so a card that stops turning keeps the pixels it had in flight.

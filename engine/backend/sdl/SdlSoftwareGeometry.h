@@ -66,6 +66,12 @@ public:
     /// Draws one batch (see drawBatch above for the arguments). False when SDL reported an error.
     bool drawBatch(Texture2D* texture, bool opaque, const Vertex* vertices, int vertexCount, const int* indices,
                    int indexCount);
+    /// Composes `image` (premultiplied words) with its top-left pixel at (x, y), cut to the clip: a
+    /// still layer's picture. An opaque one drawn first clears only what it leaves uncovered.
+    void composeImage(const pixels::PremultipliedImage& image, int x, int y);
+    /// Does the pending clear now: something other than the compositor is about to read or write
+    /// the target (a still layer being recorded in place).
+    void settleClear() { settle(); }
     /// Drops the copies made from `texture`, which is going away.
     void forget(const Texture2D* texture);
     /// This frame so far.

@@ -1,0 +1,234 @@
+// Still layers on SDL: a subtree drawn once into a picture and shown from it while nothing in it
+// changes. The accelerated kind records into a render target texture the size of the output; the
+// offscreen kind points its surface at a clear stand-in buffer while the subtree draws (SDL and the
+// compositor write wherever the surface's pixels are), reads the drawn box out and keeps it as
+// premultiplied words for the compositor.
+//
+// Either way the subtree's straight-alpha draws land on a transparent target with SDL's "blend"
+// (colour: src * a + dst * (1 - a); alpha: a + dst_a * (1 - a)), which is source-over with a
+// premultiplied destination: the picture holds premultiplied colours, and showing it is
+// source-over of premultiplied colours (one, one minus source alpha), within rounding of drawing
+// the subtree directly.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlSoftwareGeometry.h"
+#include "engine/base/Log.h"
+
+namespace eng {
+
+SdlRenderer::StillLayer::~StillLayer() {
+    if (texture) SDL_DestroyTexture(texture);
+}
+
+namespace {
+bool sameTransform(const AffineTransform& a, const AffineTransform& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+
+SDL_BlendMode premultipliedOver() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+}  // namespace
+
+void SdlRenderer::setStillLayersEnabled(bool on) {
+    layersOn_ = on;
+    if (!on) dropLayers(true);
+}
+
+bool SdlRenderer::stillLayersEnabled() const {
+    return layersOn_ && !layersUnsupported_ && (kind_ == Kind::Accelerated || (kind_ == Kind::Offscreen && surface_));
+}
+
+void SdlRenderer::renderTargetsLost() {
+    // The textures may be gone with the device; new ones are made as the layers render again.
+    dropLayers(true);
+}
+
+void SdlRenderer::dropLayers(bool all) {
+    for (auto it = layers_.begin(); it != layers_.end();) {
+        if (it->second.get() != recording_ && (all || frameNumber_ - it->second->lastUsed > kLayerKeepFrames))
+            it = layers_.erase(it);
+        else
+            ++it;
+    }
+}
+
+pixels::PixelTarget SdlRenderer::surfaceTarget() const {
+    return {static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
+}
+
+bool SdlRenderer::layerMatches(const StillLayer& layer, const LayerStamp& stamp) const {
+    const Size out = outputSize();
+    return layer.valid && layer.stamp == stamp && sameTransform(layer.toPixels, designToPixels()) &&
+           layer.clip == clipRect() && layer.outputW == int(out.width) && layer.outputH == int(out.height);
+}
+
+bool SdlRenderer::drawStillLayer(const void* key, const LayerStamp& stamp) {
+    if (!stillLayersEnabled()) return false;
+    auto it = layers_.find(key);
+    if (it == layers_.end() || !layerMatches(*it->second, stamp)) return false;
+    // A clean layer inside one being recorded is shown into that one's picture like any draw.
+    flush();
+    showLayer(*it->second);
+    countStillLayer(false);
+    return true;
+}
+
+bool SdlRenderer::beginStillLayer(const void* key, const LayerStamp& stamp) {
+    if (!stillLayersEnabled() || recording_) return false;
+    flush();  // what lies under the layer goes out first
+    const Size out = outputSize();
+    const int w = int(out.width), h = int(out.height);
+    std::unique_ptr<StillLayer>& slot = layers_[key];
+    if (!slot) slot = std::make_unique<StillLayer>();
+    StillLayer& layer = *slot;
+    layer.valid = false;
+    if (layer.busy) {
+        // Recording a picture a frame would only waste it: draw directly until a frame goes by
+        // with the stamp unchanged.
+        layer.lastUsed = frameNumber_;
+        if (!(layer.stamp == stamp)) {
+            layer.stamp = stamp;
+            return false;
+        }
+        layer.busy = false;
+        layer.recordedRun = 0;
+    }
+    if (kind_ == Kind::Accelerated) {
+        if (layer.texture && (layer.outputW != w || layer.outputH != h)) {
+            SDL_DestroyTexture(layer.texture);
+            layer.texture = nullptr;
+            layer.cleared = false;
+        }
+        if (!layer.texture) {
+            layer.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (!layer.texture || SDL_SetTextureBlendMode(layer.texture, premultipliedOver()) != 0) {
+                ENG_LOGW("render", "no render targets with premultiplied blending (%s); still layers draw directly",
+                         SDL_GetError());
+                layersUnsupported_ = true;
+                layers_.erase(key);
+                return false;
+            }
+            SDL_SetTextureScaleMode(layer.texture, SDL_ScaleModeNearest);
+        }
+        if (SDL_SetRenderTarget(renderer_, layer.texture) != 0) {
+            ENG_LOGW("render", "cannot draw into a still layer's texture (%s); it draws directly", SDL_GetError());
+            SDL_SetRenderTarget(renderer_, nullptr);
+            reapplyClip();
+            layers_.erase(key);
+            return false;
+        }
+        // Transparent black: all of a new texture, else only what the last picture covered.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        if (!layer.cleared) {
+            SDL_RenderClear(renderer_);
+            layer.cleared = true;
+        } else if (!layer.bounds.empty()) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            const SDL_Rect last{layer.bounds.x - 2, layer.bounds.y - 2, layer.bounds.w + 4, layer.bounds.h + 4};
+            SDL_RenderFillRect(renderer_, &last);
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        reapplyClip();
+    } else {
+        // Drawn into a transparent stand-in for the surface's pixels: SDL and the compositor write
+        // wherever the surface points, and the frame's pixels are left alone meanwhile.
+        if (compositor_) compositor_->settleClear();
+        SDL_RenderFlush(renderer_);
+        const size_t words = size_t(surface_->h) * size_t(surface_->pitch / 4);
+        if (layerPixels_.size() != words) layerPixels_.assign(words, 0);
+        framePixels_ = surface_->pixels;
+        surface_->pixels = layerPixels_.data();
+    }
+    layer.recordedRun = layer.lastRecorded != 0 && layer.lastRecorded + 1 == frameNumber_ ? layer.recordedRun + 1 : 0;
+    layer.lastRecorded = frameNumber_;
+    layer.stamp = stamp;
+    layer.toPixels = designToPixels();
+    layer.clip = clipRect();
+    layer.outputW = w;
+    layer.outputH = h;
+    recording_ = &layer;
+    startRecordingBounds();
+    return true;
+}
+
+void SdlRenderer::endStillLayer() {
+    if (!recording_) return;
+    flush();
+    StillLayer& layer = *recording_;
+    recording_ = nullptr;
+    // The box of what was drawn, a pixel wider all round for the back ends' rounding, on the clip.
+    pixels::PixelRect box;
+    if (std::optional<Rect> drawn = stopRecordingBounds()) {
+        const int x0 = int(std::floor(drawn->minX())) - 1, y0 = int(std::floor(drawn->minY())) - 1;
+        const int x1 = int(std::ceil(drawn->maxX())) + 1, y1 = int(std::ceil(drawn->maxY())) + 1;
+        const Rect& c = layer.clip;
+        box = pixels::intersect({x0, y0, x1 - x0, y1 - y0},
+                                {int(c.minX()), int(c.minY()), int(c.size.width), int(c.size.height)});
+        box = pixels::intersect(box, {0, 0, layer.outputW, layer.outputH});
+    }
+    layer.bounds = box;
+    if (kind_ == Kind::Accelerated) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        reapplyClip();
+    } else {
+        SDL_RenderFlush(renderer_);
+        const pixels::PixelTarget t = surfaceTarget();
+        pixels::PremultipliedImage& image = layer.image;
+        image.width = box.empty() ? 0 : box.w;
+        image.height = box.empty() ? 0 : box.h;
+        image.words.resize(size_t(image.width) * size_t(image.height));
+        image.opaque = true;
+        for (int y = 0; y < image.height; ++y) {
+            const uint32_t* row = t.words + size_t(box.y + y) * size_t(t.pitch) + size_t(box.x);
+            uint32_t* to = image.row(y);
+            for (int x = 0; x < image.width; ++x) {
+                // SDL may leave colour under a zero alpha; premultiplied, that pixel is nothing.
+                const uint32_t word = row[x];
+                to[x] = (word >> 24) == 0 ? 0 : word;
+                image.opaque = image.opaque && (word >> 24) == 255;
+            }
+        }
+        // Clear again for the next recording: the box, and a margin for SDL's rounding.
+        const pixels::PixelRect used{box.x - 2, box.y - 2, box.w + 4, box.h + 4};
+        pixels::set(t, box.empty() ? pixels::PixelRect{} : used, 0);
+        surface_->pixels = framePixels_;
+        framePixels_ = nullptr;
+    }
+    layer.valid = true;
+    showLayer(layer);
+    countStillLayer(true);
+    if (layer.recordedRun + 1 >= kBusyAfterFrames) layer.busy = true;
+}
+
+void SdlRenderer::showLayer(StillLayer& layer) {
+    layer.lastUsed = frameNumber_;
+    const pixels::PixelRect& b = layer.bounds;
+    if (b.empty()) return;
+    if (kind_ == Kind::Accelerated) {
+        const SDL_Rect r{b.x, b.y, b.w, b.h};
+        if (SDL_RenderCopy(renderer_, layer.texture, &r, &r) != 0) {
+            static bool reported = false;
+            if (!reported) ENG_LOGE("render", "drawing a still layer failed: %s", SDL_GetError());
+            reported = true;
+        }
+        return;
+    }
+    if (compositor_) {
+        compositor_->composeImage(layer.image, b.x, b.y);
+        return;
+    }
+    SDL_RenderFlush(renderer_);
+    const Rect& c = clipRect();
+    pixels::compose(surfaceTarget(), {int(c.minX()), int(c.minY()), int(c.size.width), int(c.size.height)}, b.x, b.y,
+                    layer.image.words.data(), layer.image.width, layer.image.width, layer.image.height,
+                    layer.image.opaque);
+}
+
+}  // namespace eng
