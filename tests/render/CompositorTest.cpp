@@ -3,6 +3,7 @@
 // as SDL drew them, and a copy must never outlive what it was made from.
 #include <random>
 
+#include "engine/assets/SpriteFrame.h"
 #include "engine/render/Label.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/ProgressTimer.h"
@@ -321,6 +322,39 @@ TEST_F(CompositorTest, TurnedPicturesInFlightAreDrawnByTheCompositorAsSdlDrawsTh
                 cut += p[0] != 30 || p[1] != 90 || p[2] != 50;
             }
         EXPECT_EQ(cut, 0) << "nothing right of the clip but the felt";
+    }
+}
+
+// The cards' pictures are stored turned in their sheet: u runs down the screen and v across it, which
+// SDL can only draw as triangles (slowly). In flight they take the compositor's rasteriser too.
+TEST_F(CompositorTest, TurnedPicturesStoredTurnedInTheirSheetAreDrawnByTheCompositorAsSdlDrawsThem) {
+    Texture2D* sheet = texture(smoothImage(140, 100, 255), "sheet");  // holds a 100 x 140 picture turned
+    scene->addChild(LayerColor::create({30, 90, 50, 255}));
+    const float angles[] = {4, -23.5f, 61, 128, -152};
+    std::vector<Sprite*> sprites;
+    for (size_t i = 0; i < std::size(angles); ++i) {
+        Sprite* s = Sprite::createWithSpriteFrame(SpriteFrame::create(sheet, {0, 0, 100, 140}, true, {}, {100, 140}));
+        ASSERT_TRUE(s);
+        s->setRotation(angles[i]);
+        s->setOpacity(i == 3 ? 170 : 255);
+        s->setFlippedX(i == 2);
+        s->setPosition(150 + float(i) * 240 + 0.35f, 360.4f);
+        scene->addChild(s);
+        sprites.push_back(s);
+    }
+    render();  // the first frame is SDL's
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        for (Sprite* s : sprites) s->setRotation(s->getRotation() + 0.9f);
+        render();
+        EXPECT_EQ(composed().turnedQuads, int(sprites.size()));
+        EXPECT_EQ(composed().sdlTriangles, 0);
+        plain->renderScene(*Director::getInstance());
+        const Image mine = *renderer->readPixels(), sdl = *plain->readPixels();
+        // Five perimeters of 480 pixels each: SDL's triangles round their edges their own way (about
+        // half the edge pixels differ, the inside not at all, as a picture of the differences shows).
+        const Difference edges = compare(mine, sdl, 3);
+        EXPECT_LE(edges.over, 2400) << "worst channel difference " << edges.worst;
     }
 }
 

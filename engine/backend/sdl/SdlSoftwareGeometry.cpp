@@ -191,6 +191,32 @@ constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 
 // A quad SDL would draw as a rotated copy, as the compositor's own affine quad over the same whole
 // texels (SDL crops its source rectangle to them).
+// A turned quad of a picture stored turned in its sheet (the cards are): u runs along a-c and v
+// along a-b, which neither SDL's rotated copy nor the turned copy above can show. Any parallelogram
+// in one colour whose texture coordinates are affine over it maps the same way, with its corners'
+// texels snapped to whole ones as the turned copy's are. Upright quads keep their own paths (SDL's
+// rectangle rules, the cached copies), which the tests hold to SDL's pixels.
+std::optional<pixels::AffineQuad> asTurnedStoredTurned(const Vertex& a, const Vertex& b, const Vertex& c,
+                                                       const Vertex& d, int tw, int th, pixels::AffineQuad q) {
+    if (!sameColor(a, b) || !sameColor(a, c) || !sameColor(a, d)) return std::nullopt;
+    if (std::fabs(b.x + c.x - a.x - d.x) > 0.01f || std::fabs(b.y + c.y - a.y - d.y) > 0.01f) return std::nullopt;
+    constexpr float eps = 1e-6f;
+    if (std::fabs(b.u + c.u - a.u - d.u) > eps || std::fabs(b.v + c.v - a.v - d.v) > eps) return std::nullopt;
+    const bool upright = (a.y == b.y && a.x == c.x) || (a.x == b.x && a.y == c.y);
+    if (upright) return std::nullopt;
+    auto texel = [](float t, int size) { return int(std::lround(t * float(size))); };
+    const int ua = texel(a.u, tw), ub = texel(b.u, tw), uc = texel(c.u, tw), ud = texel(d.u, tw);
+    const int va = texel(a.v, th), vb = texel(b.v, th), vc = texel(c.v, th), vd = texel(d.v, th);
+    if (ub + uc - ua != ud || vb + vc - va != vd) return std::nullopt;
+    const int x0 = std::min({ua, ub, uc, ud}), x1 = std::max({ua, ub, uc, ud});
+    const int y0 = std::min({va, vb, vc, vd}), y1 = std::max({va, vb, vc, vd});
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    q.u = float(ua), q.du1 = float(ub - ua), q.du2 = float(uc - ua);
+    q.v = float(va), q.dv1 = float(vb - va), q.dv2 = float(vc - va);
+    q.texels = {x0, y0, x1 - x0, y1 - y0};
+    return q;
+}
+
 std::optional<pixels::AffineQuad> asAffine(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d, int tw,
                                            int th) {
     SDL_Rect r;
@@ -209,7 +235,7 @@ std::optional<pixels::AffineQuad> asAffine(const Vertex& a, const Vertex& b, con
     } else if (auto turned = asTurnedCopy(a, b, c, d, tw, th)) {
         r = turned->src;
     } else {
-        return std::nullopt;
+        return asTurnedStoredTurned(a, b, c, d, tw, th, q);
     }
     q.u = float(a.u < b.u ? r.x : r.x + r.w);
     q.du1 = float(a.u < b.u ? r.w : -r.w);
