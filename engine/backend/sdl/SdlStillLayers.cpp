@@ -25,6 +25,8 @@ SdlRenderer::StillLayer::~StillLayer() {
 }
 
 namespace {
+// The least alpha a recorded pixel may have and still count as opaque (see endStillLayer).
+constexpr uint32_t kOpaqueAfterRounding = 252;
 bool sameTransform(const AffineTransform& a, const AffineTransform& b) {
     return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
 }
@@ -190,9 +192,18 @@ void SdlRenderer::endStillLayer() {
             uint32_t* to = image.row(y);
             for (int x = 0; x < image.width; ++x) {
                 // SDL may leave colour under a zero alpha; premultiplied, that pixel is nothing.
-                const uint32_t word = row[x];
-                to[x] = (word >> 24) == 0 ? 0 : word;
-                image.opaque = image.opaque && (word >> 24) == 255;
+                // SDL's blend of a see-through picture over an opaque pixel rounds the alpha down
+                // to 253 or 254; such a pixel is opaque (its colour is off by at most a unit or two),
+                // and taking it as such lets an opaque felt be copied rather than blended over a
+                // cleared frame.
+                uint32_t word = row[x];
+                const uint32_t alpha = word >> 24;
+                if (alpha == 0)
+                    word = 0;
+                else if (alpha >= kOpaqueAfterRounding)
+                    word |= 0xff000000u;
+                to[x] = word;
+                image.opaque = image.opaque && alpha >= kOpaqueAfterRounding;
             }
         }
         // Clear again for the next recording: the box, and a margin for SDL's rounding.
