@@ -289,7 +289,13 @@ TEST_F(WindowLoopTest, DrawsTheSceneWithBlackLetterboxBorders) {
 
 TEST_F(WindowLoopTest, FramesThatWouldShowNothingNewAreNotDrawn) {
     start();
-    loop->runOnce();
+    // The window server's own first events (an expose after mapping, a focus change) ask for a
+    // frame each; on a busy machine they come a few frames late. Wait until they are done.
+    for (int frames = 0, quiet = 0; frames < 120 && quiet < 10; ++frames) {
+        const uint64_t before = loop->framesDrawn();
+        loop->runOnce();
+        quiet = loop->framesDrawn() == before ? quiet + 1 : 0;
+    }
     const uint64_t drawn = loop->framesDrawn();
     for (int i = 0; i < 5; ++i) loop->runOnce();
     EXPECT_EQ(loop->framesDrawn(), drawn) << "nothing changed";

@@ -145,6 +145,7 @@ SdlRenderer::~SdlRenderer() {
     if (framePixels_) surface_->pixels = framePixels_;  // SDL frees its own pixels, never the stand-in
     recording_ = nullptr;
     layers_.clear();
+    dropRecordTarget();
     compositor_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -184,6 +185,7 @@ void SdlRenderer::beginFrame(const Viewport& viewport, Size design, Color4B bord
     }
     ++frameNumber_;
     dropLayers(false);
+    if (recordTarget_ && frameNumber_ - lastRecordFrame_ > kLayerKeepFrames) dropRecordTarget();
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (compositor_) {
         compositor_->beginFrame();

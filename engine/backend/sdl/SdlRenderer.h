@@ -123,12 +123,11 @@ private:
         int outputW = 0, outputH = 0;
         pixels::PixelRect bounds;  // where its pixels lie on the target
         bool valid = false;
-        bool cleared = false;  // accelerated: the texture is transparent outside `bounds`
         uint64_t lastUsed = 0;
         uint64_t lastRecorded = 0;         // the frame it was last recorded in
         int recordedRun = 0;               // frames running it was recorded in, less one
         bool busy = false;                 // changing every frame: drawn directly until it holds still
-        SDL_Texture* texture = nullptr;    // accelerated: the render target
+        SDL_Texture* texture = nullptr;    // accelerated: the picture, `bounds` big
         pixels::PremultipliedImage image;  // offscreen: the picture at `bounds`
         StillLayer() = default;
         StillLayer(const StillLayer&) = delete;
@@ -138,6 +137,7 @@ private:
     // Whether `layer`'s picture was made for this frame geometry, clip and stamp.
     bool layerMatches(const StillLayer& layer, const LayerStamp& stamp) const;
     void showLayer(StillLayer& layer);
+    bool keepRecordedBox(StillLayer& layer, const pixels::PixelRect& box);
     void dropLayers(bool all);
     pixels::PixelTarget surfaceTarget() const;
 
@@ -161,6 +161,13 @@ private:
     // clear between recordings), while the frame's own pixels wait under framePixels_.
     std::vector<uint32_t> layerPixels_;
     void* framePixels_ = nullptr;
+    // Accelerated: layers record into this one output-sized target, and each keeps only the box
+    // it drew in (a layer as big as the screen costs a screen, a rack costs a rack). Let go once no
+    // layer has recorded for kLayerKeepFrames frames.
+    SDL_Texture* recordTarget_ = nullptr;
+    int recordW_ = 0, recordH_ = 0;
+    uint64_t lastRecordFrame_ = 0;
+    void dropRecordTarget();
 };
 
 }  // namespace eng

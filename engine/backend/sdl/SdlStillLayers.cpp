@@ -49,6 +49,13 @@ bool SdlRenderer::stillLayersEnabled() const {
 void SdlRenderer::renderTargetsLost() {
     // The textures may be gone with the device; new ones are made as the layers render again.
     dropLayers(true);
+    dropRecordTarget();
+}
+
+void SdlRenderer::dropRecordTarget() {
+    if (recordTarget_) SDL_DestroyTexture(recordTarget_);
+    recordTarget_ = nullptr;
+    recordW_ = recordH_ = 0;
 }
 
 void SdlRenderer::dropLayers(bool all) {
@@ -102,42 +109,35 @@ bool SdlRenderer::beginStillLayer(const void* key, const LayerStamp& stamp) {
         layer.recordedRun = 0;
     }
     if (kind_ == Kind::Accelerated) {
-        if (layer.texture && (layer.outputW != w || layer.outputH != h)) {
-            SDL_DestroyTexture(layer.texture);
-            layer.texture = nullptr;
-            layer.cleared = false;
-        }
-        if (!layer.texture) {
-            layer.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-            if (!layer.texture || SDL_SetTextureBlendMode(layer.texture, premultipliedOver()) != 0) {
-                ENG_LOGW("render", "no render targets with premultiplied blending (%s); still layers draw directly",
-                         SDL_GetError());
+        if (recordTarget_ && (recordW_ != w || recordH_ != h)) dropRecordTarget();
+        if (!recordTarget_) {
+            recordTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            // Only ever copied from, word for word, into a layer's own picture.
+            if (!recordTarget_ || SDL_SetTextureBlendMode(recordTarget_, SDL_BLENDMODE_NONE) != 0) {
+                ENG_LOGW("render", "no render targets (%s); still layers draw directly", SDL_GetError());
+                dropRecordTarget();
                 layersUnsupported_ = true;
                 layers_.erase(key);
                 return false;
             }
-            SDL_SetTextureScaleMode(layer.texture, SDL_ScaleModeNearest);
+            SDL_SetTextureScaleMode(recordTarget_, SDL_ScaleModeNearest);
+            recordW_ = w, recordH_ = h;
         }
-        if (SDL_SetRenderTarget(renderer_, layer.texture) != 0) {
+        if (SDL_SetRenderTarget(renderer_, recordTarget_) != 0) {
             ENG_LOGW("render", "cannot draw into a still layer's texture (%s); it draws directly", SDL_GetError());
             SDL_SetRenderTarget(renderer_, nullptr);
             reapplyClip();
             layers_.erase(key);
             return false;
         }
-        // Transparent black: all of a new texture, else only what the last picture covered.
+        // Transparent black under the subtree (the target is shared, so all of it).
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        if (!layer.cleared) {
-            SDL_RenderClear(renderer_);
-            layer.cleared = true;
-        } else if (!layer.bounds.empty()) {
-            SDL_RenderSetClipRect(renderer_, nullptr);
-            const SDL_Rect last{layer.bounds.x - 2, layer.bounds.y - 2, layer.bounds.w + 4, layer.bounds.h + 4};
-            SDL_RenderFillRect(renderer_, &last);
-        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderClear(renderer_);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         reapplyClip();
+        lastRecordFrame_ = frameNumber_;
     } else {
         // Drawn into a transparent stand-in for the surface's pixels: SDL and the compositor write
         // wherever the surface points, and the frame's pixels are left alone meanwhile.
@@ -176,7 +176,9 @@ void SdlRenderer::endStillLayer() {
         box = pixels::intersect(box, {0, 0, layer.outputW, layer.outputH});
     }
     layer.bounds = box;
+    bool kept = true;
     if (kind_ == Kind::Accelerated) {
+        kept = box.empty() || keepRecordedBox(layer, box);
         SDL_SetRenderTarget(renderer_, nullptr);
         reapplyClip();
     } else {
@@ -212,10 +214,42 @@ void SdlRenderer::endStillLayer() {
         surface_->pixels = framePixels_;
         framePixels_ = nullptr;
     }
-    layer.valid = true;
-    showLayer(layer);
+    layer.valid = kept;
+    if (kept) showLayer(layer);
     countStillLayer(true);
     if (layer.recordedRun + 1 >= kBusyAfterFrames) layer.busy = true;
+}
+
+// Copies `box` of the shared recording target into the layer's own picture, made or remade to the
+// box's size. False (logged once) when the driver refuses: the layer then shows nothing this time
+// and records again next frame.
+bool SdlRenderer::keepRecordedBox(StillLayer& layer, const pixels::PixelRect& box) {
+    int tw = 0, th = 0;
+    if (layer.texture) SDL_QueryTexture(layer.texture, nullptr, nullptr, &tw, &th);
+    if (layer.texture && (tw != box.w || th != box.h)) {
+        SDL_DestroyTexture(layer.texture);
+        layer.texture = nullptr;
+    }
+    if (!layer.texture) {
+        layer.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h);
+        if (layer.texture && SDL_SetTextureBlendMode(layer.texture, premultipliedOver()) == 0) {
+            SDL_SetTextureScaleMode(layer.texture, SDL_ScaleModeNearest);
+        } else {
+            if (layer.texture) SDL_DestroyTexture(layer.texture);
+            layer.texture = nullptr;
+        }
+    }
+    const SDL_Rect from{box.x, box.y, box.w, box.h};
+    const bool ok = layer.texture && SDL_SetRenderTarget(renderer_, layer.texture) == 0 &&
+                    SDL_RenderSetClipRect(renderer_, nullptr) == 0 &&
+                    SDL_RenderCopy(renderer_, recordTarget_, &from, nullptr) == 0;
+    if (!ok) {
+        static bool reported = false;
+        if (!reported)
+            ENG_LOGW("render", "keeping a still layer's picture failed (%s); it records again", SDL_GetError());
+        reported = true;
+    }
+    return ok;
 }
 
 void SdlRenderer::showLayer(StillLayer& layer) {
@@ -224,7 +258,8 @@ void SdlRenderer::showLayer(StillLayer& layer) {
     if (b.empty()) return;
     if (kind_ == Kind::Accelerated) {
         const SDL_Rect r{b.x, b.y, b.w, b.h};
-        if (SDL_RenderCopy(renderer_, layer.texture, &r, &r) != 0) {
+        if (!layer.texture) return;
+        if (SDL_RenderCopy(renderer_, layer.texture, nullptr, &r) != 0) {
             static bool reported = false;
             if (!reported) ENG_LOGE("render", "drawing a still layer failed: %s", SDL_GetError());
             reported = true;
