@@ -21,21 +21,6 @@ std::shared_future<std::shared_ptr<const coach::Coach>>& building() {
     return f;
 }
 
-bool offered(const OfferedButtons& b, PlayerAction a) {
-    switch (a) {
-        case PlayerAction::Hit:
-            return b.hit;
-        case PlayerAction::Stand:
-            return b.stand;
-        case PlayerAction::DoubleDown:
-            return b.doubleDown;
-        case PlayerAction::Split:
-            return b.split;
-        case PlayerAction::Surrender:
-            return b.surrender;
-    }
-    return false;
-}
 }  // namespace
 
 void prepare() {
@@ -63,7 +48,7 @@ std::optional<PlayerAction> recommend(const coach::Coach& c, const DecisionView&
     // The coach's strategy already walks its moves best first and takes the first one offered.
     coach::CoachStrategy strategy(c);
     const PlayerAction action = strategy.decide(view);
-    if (!offered(view.offered, action)) return std::nullopt;
+    if (!isOffered(view.offered, action)) return std::nullopt;
     return action;
 }
 

@@ -8,6 +8,23 @@
 /// The table's five action buttons as decisions.
 enum class PlayerAction { Hit, Stand, DoubleDown, Split, Surrender };
 
+/// Whether the table offers the button of `action` among `buttons`.
+inline bool isOffered(const OfferedButtons& buttons, PlayerAction action) {
+    switch (action) {
+        case PlayerAction::Hit:
+            return buttons.hit;
+        case PlayerAction::Stand:
+            return buttons.stand;
+        case PlayerAction::DoubleDown:
+            return buttons.doubleDown;
+        case PlayerAction::Split:
+            return buttons.split;
+        case PlayerAction::Surrender:
+            return buttons.surrender;
+    }
+    return false;
+}
+
 /// Everything the table shows at one decision.
 struct DecisionView {
     HandTotals hand;    // the hand being played

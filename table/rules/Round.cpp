@@ -17,22 +17,6 @@ OfferedButtons underRules(OfferedButtons b, const RuleSet& rules) {
     return b;
 }
 
-bool offered(const OfferedButtons& b, PlayerAction a) {
-    switch (a) {
-        case PlayerAction::Hit:
-            return b.hit;
-        case PlayerAction::Stand:
-            return b.stand;
-        case PlayerAction::DoubleDown:
-            return b.doubleDown;
-        case PlayerAction::Split:
-            return b.split;
-        case PlayerAction::Surrender:
-            return b.surrender;
-    }
-    return false;
-}
-
 // The profile's integer adders stop at the ends of the 32-bit range rather than wrap.
 void addStat(int& field, long long delta) {
     field = static_cast<int>(std::clamp<long long>(field + delta, INT_MIN, INT_MAX));
@@ -104,7 +88,7 @@ private:
 
     PlayerAction ask(const DecisionView& v) {
         PlayerAction a = strategy_.decide(v);
-        return offered(v.offered, a) ? a : PlayerAction::Hit;
+        return isOffered(v.offered, a) ? a : PlayerAction::Hit;
     }
 
     void answerInsurance() {

@@ -300,6 +300,21 @@ void Compositor::clearLater(uint32_t argb) {
     clearWord_ = argb;
 }
 
+// The first thing drawn, when opaque, covers its rectangle whatever was there: the pending clear
+// is needed only around it (the letterbox borders around a full-screen background).
+void Compositor::clearAround(const pixels::PixelRect& opaque) {
+    if (!pendingClear_) return;
+    const pixels::PixelRect all{0, 0, target_->w, target_->h};
+    const pixels::PixelRect r = pixels::intersect(pixels::intersect(clip_, all), opaque);
+    if (r.empty()) return;
+    pendingClear_ = false;
+    const pixels::PixelRect bands[4] = {{0, 0, all.w, r.y},
+                                        {0, r.y + r.h, all.w, all.h - r.y - r.h},
+                                        {0, r.y, r.x, r.h},
+                                        {r.x + r.w, r.y, all.w - r.x - r.w, r.h}};
+    for (const pixels::PixelRect& band : bands) pixels::set(target(), band, clearWord_);
+}
+
 void Compositor::settle() {
     if (!pendingClear_) return;
     pendingClear_ = false;
@@ -390,19 +405,7 @@ bool Compositor::composeDirect(Texture2D* texture, const Vertex& a, const Vertex
     const pixels::PremultipliedImage* image = source_.cpu(texture, sy, sh);
     if (!image || image->width <= 0) return false;
     const Color4B tint{a.r, a.g, a.b, a.a};
-    if (pendingClear_ && image->opaque && tint.a == 255) {
-        // The first thing drawn covers its rectangle whatever was there: clear only around it.
-        const pixels::PixelRect all{0, 0, target_->w, target_->h};
-        const pixels::PixelRect r = pixels::intersect(pixels::intersect(clip_, all), {dx, dy, dw, dh});
-        if (!r.empty()) {
-            pendingClear_ = false;
-            const pixels::PixelRect bands[4] = {{0, 0, all.w, r.y},
-                                                {0, r.y + r.h, all.w, all.h - r.y - r.h},
-                                                {0, r.y, r.x, r.h},
-                                                {r.x + r.w, r.y, all.w - r.x - r.w, r.h}};
-            for (const pixels::PixelRect& band : bands) pixels::set(target(), band, clearWord_);
-        }
-    }
+    if (image->opaque && tint.a == 255) clearAround({dx, dy, dw, dh});
     settle();
     if (tint == Color4B{255, 255, 255, 255})
         pixels::compose(target(), clip_, dx, dy, image->row(sy) + sx, image->width, sw, sh, image->opaque);
@@ -497,18 +500,7 @@ bool Compositor::composeTurned(Texture2D* texture, const Vertex* quad, const pix
 
 void Compositor::composeImage(const pixels::PremultipliedImage& image, int x, int y) {
     if (image.width <= 0 || image.height <= 0) return;
-    if (pendingClear_ && image.opaque) {
-        const pixels::PixelRect all{0, 0, target_->w, target_->h};
-        const pixels::PixelRect r = pixels::intersect(pixels::intersect(clip_, all), {x, y, image.width, image.height});
-        if (!r.empty()) {
-            pendingClear_ = false;
-            const pixels::PixelRect bands[4] = {{0, 0, all.w, r.y},
-                                                {0, r.y + r.h, all.w, all.h - r.y - r.h},
-                                                {0, r.y, r.x, r.h},
-                                                {r.x + r.w, r.y, all.w - r.x - r.w, r.h}};
-            for (const pixels::PixelRect& band : bands) pixels::set(target(), band, clearWord_);
-        }
-    }
+    if (image.opaque) clearAround({x, y, image.width, image.height});
     settle();
     pixels::compose(target(), clip_, x, y, image.words.data(), image.width, image.width, image.height, image.opaque);
     ++stats_.directQuads;

@@ -114,6 +114,8 @@ private:
     void trim();
     // Does the clear still pending, before anything else touches the target.
     void settle();
+    // Does the pending clear only around `opaque`, which the first draw is about to cover.
+    void clearAround(const pixels::PixelRect& opaque);
     pixels::PixelTarget target() const;
 
     SDL_Renderer* renderer_;
