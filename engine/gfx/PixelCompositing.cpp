@@ -492,35 +492,43 @@ bool composeAffine(const PixelTarget& target, const PixelRect& clip, const Affin
     const uint32_t factors = a << 24 | div255(tint.r * a) << 16 | div255(tint.g * a) << 8 | div255(tint.b * a);
     constexpr int kChunk = 256;
     uint32_t sampled[kChunk];
-    for (int y = bounds.y; y < bounds.y + bounds.h; ++y) {
-        const double yc = y + 0.5;
-        const double sRow = s0 + sdy * yc, tRow = t0 + tdy * yc;
-        double first = bounds.x, last = bounds.x + bounds.w;
-        sSlab.narrow(yc, first, last);
-        tSlab.narrow(yc, first, last);
-        if (last <= first) continue;
-        const int x0 = int(first), x1 = int(last);
-        const double xc = x0 + 0.5, s = sRow + sdx * xc, t = tRow + tdx * xc;
-        Sampler sampler{src.words.data(),
-                        src.width,
-                        fixed16(q.u + s * q.du1 + t * q.du2) - 1,
-                        fixed16(q.v + s * q.dv1 + t * q.dv2) - 1,
-                        uStep,
-                        vStep,
-                        uMin,
-                        uMax,
-                        vMin,
-                        vMax};
-        uint32_t* d = target.words + size_t(y) * size_t(target.pitch);
-        for (int x = x0; x < x1; x += kChunk) {
-            const int n = std::min(kChunk, x1 - x);
-            if (!tinted) {
-                sampler.composeOnto(d + x, n);
-                continue;
+    // Rows' spans and starting texels worked out a batch at a time ahead of their sampling, so
+    // the scalar arithmetic of one row does not wait on the previous row's samples.
+    struct Span {
+        int y, x0, x1;
+        int32_t u, v;
+    };
+    constexpr int kBatch = 32;
+    Span spans[kBatch];
+    for (int yBatch = bounds.y; yBatch < bounds.y + bounds.h; yBatch += kBatch) {
+        int count = 0;
+        const int yEnd = std::min(yBatch + kBatch, bounds.y + bounds.h);
+        for (int y = yBatch; y < yEnd; ++y) {
+            const double yc = y + 0.5;
+            const double sRow = s0 + sdy * yc, tRow = t0 + tdy * yc;
+            double first = bounds.x, last = bounds.x + bounds.w;
+            sSlab.narrow(yc, first, last);
+            tSlab.narrow(yc, first, last);
+            if (last <= first) continue;
+            const int x0 = int(first), x1 = int(last);
+            const double xc = x0 + 0.5, s = sRow + sdx * xc, t = tRow + tdx * xc;
+            spans[count++] = {y, x0, x1, fixed16(q.u + s * q.du1 + t * q.du2) - 1,
+                              fixed16(q.v + s * q.dv1 + t * q.dv2) - 1};
+        }
+        for (int k = 0; k < count; ++k) {
+            const Span& span = spans[k];
+            Sampler sampler{src.words.data(), src.width, span.u, span.v, uStep, vStep, uMin, uMax, vMin, vMax};
+            uint32_t* d = target.words + size_t(span.y) * size_t(target.pitch);
+            for (int x = span.x0; x < span.x1; x += kChunk) {
+                const int n = std::min(kChunk, span.x1 - x);
+                if (!tinted) {
+                    sampler.composeOnto(d + x, n);
+                    continue;
+                }
+                sampler.row(sampled, n);
+                modulateRow(sampled, sampled, n, factors);
+                composeRow(d + x, sampled, n);
             }
-            sampler.row(sampled, n);
-            modulateRow(sampled, sampled, n, factors);
-            composeRow(d + x, sampled, n);
         }
     }
     return true;
