@@ -9,6 +9,7 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
+#include "support/FrameDifference.h"
 #include "support/RenderFixture.h"
 
 using namespace eng;
@@ -42,22 +43,6 @@ Image smoothImage(int w, int h, uint8_t alpha) {
     return img;
 }
 
-struct Difference {
-    long over = 0;  // pixels with a channel off by more than the tolerance
-    int worst = 0;
-};
-
-Difference compare(const Image& a, const Image& b, int tolerance) {
-    Difference d;
-    for (size_t i = 0; i < a.rgba.size(); i += 4) {
-        int worst = 0;
-        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
-        d.worst = std::max(d.worst, worst);
-        d.over += worst > tolerance;
-    }
-    return d;
-}
-
 class CompositorTest : public rt::RenderTest {
 protected:
     void SetUp() override {
@@ -73,11 +58,11 @@ protected:
     }
     // Draws the scene with both renderers and compares the frames. The compositor's first frame is
     // SDL's anyway: `warmUp` draws one before.
-    Difference frameAgainstSdl(int tolerance, bool warmUp = false) {
+    rt::Difference frameAgainstSdl(int tolerance, bool warmUp = false) {
         if (warmUp) render();
         render();
         plain->renderScene(*Director::getInstance());
-        return compare(*renderer->readPixels(), *plain->readPixels(), tolerance);
+        return rt::compareFrames(*renderer->readPixels(), *plain->readPixels(), tolerance);
     }
     const pixels::CompositingStats& composed() const { return renderer->compositingStats(); }
 
@@ -110,7 +95,7 @@ TEST_F(CompositorTest, UprightCopiesLandOnTheSamePixelsAsSdlDrawsThem) {
     }
     // Neighbouring texels differ by 4 or more: a copy one texel or pixel off would show. Tinting and
     // blending round a step or two apart from SDL's.
-    const Difference d = frameAgainstSdl(3, true);
+    const rt::Difference d = frameAgainstSdl(3, true);
     EXPECT_EQ(d.over, 0) << "worst channel difference " << d.worst;
     // With these sizes SDL truncates about one in four rectangles a texel short and scales it.
     EXPECT_GT(composed().directQuads, sprites / 2) << "most go straight from the picture";
@@ -163,7 +148,7 @@ TEST_F(CompositorTest, RepeatedQuadsComeBackFromTheirCopyAsSdlDrewThem) {
 
     for (int frame = 1; frame <= 3; ++frame) {
         SCOPED_TRACE(frame);
-        const Difference d = frameAgainstSdl(3);
+        const rt::Difference d = frameAgainstSdl(3);
         // The first frame is all SDL's; then only the three turned pictures' edges may differ (their
         // perimeters come to 560 pixels). The stretched and mirrored ones take SDL's very texels.
         EXPECT_LE(d.over, frame == 1 ? 0 : 250) << "worst channel difference " << d.worst;
@@ -186,7 +171,7 @@ TEST_F(CompositorTest, AQuadMovingByWholePixelsKeepsItsCopyAndOneMovingByFractio
     scene->addChild(drifting);
     for (int frame = 0; frame < 6; ++frame) {
         SCOPED_TRACE(frame);
-        const Difference d = frameAgainstSdl(3);
+        const rt::Difference d = frameAgainstSdl(3);
         EXPECT_LE(d.over, frame == 0 ? 0 : 160) << "edges of the two turned pictures only";
         if (frame >= 2) {
             EXPECT_EQ(composed().cachedQuads, 1) << "the one moving by whole pixels";
@@ -309,11 +294,11 @@ TEST_F(CompositorTest, TurnedPicturesInFlightAreDrawnByTheCompositorAsSdlDrawsTh
         const Image mine = *renderer->readPixels(), sdl = *plain->readPixels();
         // The ten perimeters come to about 3,800 pixels; SDL's rotation rounds its edges its own way
         // (and can sit a pixel off the corners).
-        const Difference edges = compare(mine, sdl, 3);
+        const rt::Difference edges = rt::compareFrames(mine, sdl, 3);
         EXPECT_LE(edges.over, 2200) << "worst channel difference " << edges.worst;
         // Inside, a texel either way: never more than the picture's step from texel to texel (and
         // the tint's rounding) apart.
-        const Difference interior = compare(mine, sdl, 40);
+        const rt::Difference interior = rt::compareFrames(mine, sdl, 40);
         EXPECT_LE(interior.over, edges.over);
         long cut = 0;
         for (int y = 0; y < 720; ++y)
@@ -353,7 +338,7 @@ TEST_F(CompositorTest, TurnedPicturesStoredTurnedInTheirSheetAreDrawnByTheCompos
         const Image mine = *renderer->readPixels(), sdl = *plain->readPixels();
         // Five perimeters of 480 pixels each: SDL's triangles round their edges their own way (about
         // half the edge pixels differ, the inside not at all, as a picture of the differences shows).
-        const Difference edges = compare(mine, sdl, 3);
+        const rt::Difference edges = rt::compareFrames(mine, sdl, 3);
         EXPECT_LE(edges.over, 2400) << "worst channel difference " << edges.worst;
     }
 }
@@ -377,7 +362,7 @@ TEST_F(CompositorTest, ALabelChangingItsTextIsDrawnFromTheUpdatedPage) {
     added->setPosition(640, 360);
     scene->addChild(added);
     for (int frame = 0; frame < 2; ++frame) {
-        const Difference d = frameAgainstSdl(3);
+        const rt::Difference d = frameAgainstSdl(3);
         EXPECT_EQ(d.over, 0) << "worst channel difference " << d.worst;
     }
     EXPECT_GE(composed().directQuads, 7);
@@ -385,7 +370,7 @@ TEST_F(CompositorTest, ALabelChangingItsTextIsDrawnFromTheUpdatedPage) {
     auto fresh = SdlRenderer::createOffscreen(1280, 720);
     fresh->setSoftwareCompositing(false);
     fresh->renderScene(*Director::getInstance());
-    EXPECT_EQ(compare(*renderer->readPixels(), *fresh->readPixels(), 3).over, 0);
+    EXPECT_EQ(rt::compareFrames(*renderer->readPixels(), *fresh->readPixels(), 3).over, 0);
 }
 
 }  // namespace

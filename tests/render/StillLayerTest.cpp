@@ -9,6 +9,7 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
+#include "support/FrameDifference.h"
 #include "support/RenderFixture.h"
 
 using namespace eng;
@@ -16,33 +17,6 @@ using namespace eng;
 namespace {
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-Image gradient(int w, int h, uint8_t alpha) {
-    Image img = Image::blank(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = img.pixel(x, y);
-            p[0] = uint8_t(x * 255 / w), p[1] = uint8_t(y * 255 / h), p[2] = uint8_t(90 + (x ^ y) % 100);
-            p[3] = alpha;
-        }
-    return img;
-}
-
-struct Difference {
-    long over = 0;
-    int worst = 0;
-};
-
-Difference compare(const Image& a, const Image& b, int tolerance) {
-    Difference d;
-    for (size_t i = 0; i < a.rgba.size(); i += 4) {
-        int worst = 0;
-        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
-        d.worst = std::max(d.worst, worst);
-        d.over += worst > tolerance;
-    }
-    return d;
-}
 
 class StillLayerTest : public rt::RenderTest {
 protected:
@@ -63,7 +37,7 @@ protected:
     // translucent fill, a caption, and a clipped box whose child reaches out of it; a turned sprite
     // over it all.
     void build() {
-        Sprite* back = Sprite::createWithTexture(texture(gradient(64, 64, 255), "back"));
+        Sprite* back = Sprite::createWithTexture(texture(rt::gradientImage(64, 64, 255), "back"));
         back->setAnchorPoint({0, 0});
         back->setScale(20, 11.25f);
         scene->addChild(back);
@@ -73,13 +47,13 @@ protected:
         layer->setPosition(100, 80);
         scene->addChild(layer);
 
-        Sprite* panel = Sprite::createWithTexture(texture(gradient(300, 120, 255), "panel"));
+        Sprite* panel = Sprite::createWithTexture(texture(rt::gradientImage(300, 120, 255), "panel"));
         panel->setAnchorPoint({0, 0});
         layer->addChild(panel);
-        glass = Sprite::createWithTexture(texture(gradient(90, 70, 140), "glass"));
+        glass = Sprite::createWithTexture(texture(rt::gradientImage(90, 70, 140), "glass"));
         glass->setPosition(420, 300);
         layer->addChild(glass);
-        Sprite* turned = Sprite::createWithTexture(texture(gradient(80, 50, 200), "turned"));
+        Sprite* turned = Sprite::createWithTexture(texture(rt::gradientImage(80, 50, 200), "turned"));
         turned->setPosition(700, 200);
         turned->setRotation(23);
         turned->setOpacity(180);
@@ -99,19 +73,19 @@ protected:
         clip->setContentSize({120, 80});
         clip->setPosition(800, 420);
         clip->setClippingEnabled(true);
-        Sprite* inside = Sprite::createWithTexture(texture(gradient(100, 100, 170), "inside"));
+        Sprite* inside = Sprite::createWithTexture(texture(rt::gradientImage(100, 100, 170), "inside"));
         inside->setPosition(110, 70);  // mostly outside the clip
         clip->addChild(inside);
         layer->addChild(clip);
     }
 
     // One frame with each renderer; the differences between them.
-    Difference drawBoth(SdlRenderer& still, SdlRenderer& plain, int tolerance = 3) {
+    rt::Difference drawBoth(SdlRenderer& still, SdlRenderer& plain, int tolerance = 3) {
         still.renderScene(*Director::getInstance());
         plain.renderScene(*Director::getInstance());
-        return compare(*still.readPixels(), *plain.readPixels(), tolerance);
+        return rt::compareFrames(*still.readPixels(), *plain.readPixels(), tolerance);
     }
-    Difference drawBoth() { return drawBoth(*renderer, *direct); }
+    rt::Difference drawBoth() { return drawBoth(*renderer, *direct); }
 
     std::unique_ptr<SdlRenderer> direct;
     Node* layer = nullptr;
@@ -136,7 +110,7 @@ TEST_F(StillLayerTest, ShowsTheSamePixelsAsDrawingDirectlyAtEveryScale) {
             for (int i = 0; i < 2; ++i) drawBoth(*still, *plain);
             layer->setStillLayer(true);
             for (int i = 0; i < 3; ++i) {
-                const Difference d = drawBoth(*still, *plain);
+                const rt::Difference d = drawBoth(*still, *plain);
                 EXPECT_EQ(d.over, 0) << "frame " << i << ", worst " << d.worst;
                 EXPECT_EQ(still->stats().stillLayersRendered, i == 0 ? 1 : 0) << "frame " << i;
                 EXPECT_EQ(still->stats().stillLayersShown, i == 0 ? 0 : 1) << "frame " << i;
@@ -157,7 +131,7 @@ TEST_F(StillLayerTest, ACleanLayerIsOneDrawCall) {
 }
 
 TEST_F(StillLayerTest, EveryKindOfChangeRendersItAgain) {
-    Texture2D* other = texture(gradient(40, 90, 230), "other");
+    Texture2D* other = texture(rt::gradientImage(40, 90, 230), "other");
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"position", [&] { glass->setPosition(430, 290); }},
         {"scale", [&] { glass->setScale(1.5f); }},
@@ -197,10 +171,10 @@ TEST_F(StillLayerTest, EveryKindOfChangeRendersItAgain) {
         SCOPED_TRACE(what);
         const Image before = *renderer->readPixels();
         change();
-        const Difference d = drawBoth();
+        const rt::Difference d = drawBoth();
         EXPECT_EQ(d.over, 0) << "worst " << d.worst;
         EXPECT_EQ(renderer->stats().stillLayersRendered, 1);
-        EXPECT_GT(compare(before, *renderer->readPixels(), 0).over, 0) << "the change shows";
+        EXPECT_GT(rt::compareFrames(before, *renderer->readPixels(), 0).over, 0) << "the change shows";
         drawBoth();
         EXPECT_EQ(renderer->stats().stillLayersRendered, 0) << "clean again";
     }
@@ -231,7 +205,7 @@ TEST_F(StillLayerTest, AnActionInsideRendersItEachFrameItRuns) {
 
 TEST_F(StillLayerTest, ChildrenKeptOutsideAreDrawnLiveOverThePicture) {
     // Cards dealt on the felt: the last child, over the panel, outside the picture.
-    Sprite* card = Sprite::createWithTexture(texture(gradient(60, 80, 210), "card"));
+    Sprite* card = Sprite::createWithTexture(texture(rt::gradientImage(60, 80, 210), "card"));
     card->setPosition(120, 60);
     card->setOutsideStillLayer(true);
     layer->addChild(card, 5);
@@ -309,7 +283,7 @@ TEST_F(StillLayerTest, TheIdleFrameQuestionIsYesOnlyWhenNothingChanged) {
     // A light that turns for ever inside a hidden panel changes nothing on the screen.
     Node* hidden = Node::create();
     hidden->setVisible(false);
-    Sprite* light = Sprite::createWithTexture(texture(gradient(20, 20, 255), "light"));
+    Sprite* light = Sprite::createWithTexture(texture(rt::gradientImage(20, 20, 255), "light"));
     hidden->addChild(light);
     layer->addChild(hidden);
     drawBoth();

@@ -4,6 +4,7 @@
 #include "ScreenFixture.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/gfx/Image.h"
+#include "support/FrameDifference.h"
 
 namespace {
 
@@ -16,15 +17,7 @@ protected:
     long differing(int tolerance = 3) {
         still->renderScene(*eng::Director::getInstance());
         plain->renderScene(*eng::Director::getInstance());
-        const eng::Image a = *still->readPixels(), b = *plain->readPixels();
-        long over = 0;
-        for (size_t i = 0; i < a.rgba.size(); i += 4)
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > tolerance) {
-                    ++over;
-                    break;
-                }
-        return over;
+        return rt::compareFrames(*still->readPixels(), *plain->readPixels(), tolerance).over;
     }
     std::unique_ptr<eng::SdlRenderer> still = eng::SdlRenderer::createOffscreen(1280, 720);
     std::unique_ptr<eng::SdlRenderer> plain = eng::SdlRenderer::createOffscreen(1280, 720);

@@ -12,33 +12,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/FrameDifference.h"
 
 using namespace eng;
 
 namespace {
-
-Image gradient(int w, int h, uint8_t alpha) {
-    Image img = Image::blank(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = img.pixel(x, y);
-            p[0] = uint8_t(x * 255 / w), p[1] = uint8_t(y * 255 / h), p[2] = uint8_t(90 + (x ^ y) % 100);
-            p[3] = alpha;
-        }
-    return img;
-}
-
-// Pixels with a channel off by more than `tolerance`.
-long differing(const Image& a, const Image& b, int tolerance) {
-    long over = 0;
-    for (size_t i = 0; i < a.rgba.size(); i += 4)
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > tolerance) {
-                ++over;
-                break;
-            }
-    return over;
-}
 
 class StillLayerWindowTest : public ::testing::Test {
 protected:
@@ -55,7 +33,7 @@ protected:
         Scene* scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
         auto sprite = [&](const char* name, int w, int h, uint8_t alpha) {
-            textures.emplace_back(Texture2D::createWithImage(gradient(w, h, alpha), name));
+            textures.emplace_back(Texture2D::createWithImage(rt::gradientImage(w, h, alpha), name));
             return Sprite::createWithTexture(textures.back().get());
         };
         Sprite* back = sprite("back", 64, 64, 255);
@@ -97,7 +75,7 @@ protected:
         renderer->renderScene(*Director::getInstance());
         const Image plain = *renderer->readPixels();
         renderer->setStillLayersEnabled(true);
-        return differing(still, plain, 3);
+        return rt::compareFrames(still, plain, 3).over;
     }
 
     static windowtest::XvfbDisplay* display;
