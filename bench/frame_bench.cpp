@@ -13,45 +13,12 @@
 // themselves create no action: every allocation counted is the engine's own.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-
-void* allocate(std::size_t size) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* allocateOrThrow(std::size_t size) {
-    if (void* p = allocate(size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-// Counts every allocation of the binary, so a case can report what one frame allocates. Every plain
-// and nothrow form is replaced, so no block crosses from a library's new to this delete; the aligned
-// forms keep their own pair. (GCC, seeing these news inlined into their callers, takes the frees
-// below for a mismatch.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) { return allocateOrThrow(size); }
-void* operator new[](std::size_t size) { return allocateOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCount.h"
 
 namespace {
 
@@ -146,12 +113,12 @@ void runFrames(benchmark::State& state, Mode mode) {
         if (mode == Mode::Restarted) restartEnded();
     }
     calls = 0;
-    long allocationsBefore = g_allocations.load();
+    long allocationsBefore = allocationCount();
     for (auto _ : state) {
         director->mainLoop(kStep);
         if (mode == Mode::Restarted) restartEnded();
     }
-    long allocations = g_allocations.load() - allocationsBefore;
+    long allocations = allocationCount() - allocationsBefore;
     state.counters["actions"] = static_cast<double>(director->getActionManager().totalActions());
     state.counters[mode == Mode::NeverEnding ? "calls/frame" : "ends/frame"] =
         benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "ActionFixture.h"
-#include "actions/AllocationCount.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/TargetIndex.h"
+#include "support/AllocationCount.h"
 
 using namespace eng;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/AllocationCount.h"
+#include "support/AllocationCount.h"
 #include "table/rules/Round.h"
 #include "table/rules/Settlement.h"
 

@@ -1,7 +1,7 @@
 // The binary's operator new and delete, counting every allocation. Every plain and nothrow form is
 // replaced, so no block crosses from a library's (or a sanitizer's) new to this delete or back; the
 // aligned forms keep their own matching pair.
-#include "actions/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -22,6 +22,9 @@ void* allocateOrThrow(std::size_t size) {
 
 long allocationCount() { return allocations.load(); }
 
+// GCC, seeing these news inlined into their callers, takes the frees below for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) { return allocateOrThrow(size); }
 void* operator new[](std::size_t size) { return allocateOrThrow(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
@@ -32,3 +35,4 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
