@@ -14,18 +14,7 @@
 
 namespace videotest {
 
-/// The texts of the toasts that are children of `parent`, in the order they were added.
-inline std::vector<std::string> toastsIn(const eng::Node* parent) {
-    std::vector<std::string> out;
-    if (!parent) return out;
-    for (const auto& child : parent->getChildren()) {
-        if (child->getName() != "messageDialog") continue;
-        const eng::Node* box = child->getChildByName("messageBox");
-        const eng::Node* text = box ? box->getChildByName("messageText") : nullptr;
-        out.push_back(text ? text->debugText().value_or("") : "");
-    }
-    return out;
-}
+using testsupport::toastsIn;
 
 class VideoTest : public testsupport::GameTest {
 protected:

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Keyboard.h"
 #include "app/Manager.h"
@@ -25,6 +26,19 @@
 #include "support/SceneFixture.h"
 
 namespace testsupport {
+
+/// The texts of the toasts that are children of `parent`, in the order they were added.
+inline std::vector<std::string> toastsIn(const eng::Node* parent) {
+    std::vector<std::string> out;
+    if (!parent) return out;
+    for (const auto& child : parent->getChildren()) {
+        if (child->getName() != "messageDialog") continue;
+        const eng::Node* box = child->getChildByName("messageBox");
+        const eng::Node* text = box ? box->getChildByName("messageText") : nullptr;
+        out.push_back(text ? text->debugText().value_or("") : "");
+    }
+    return out;
+}
 
 class GameTest : public SceneTest {
 protected:
